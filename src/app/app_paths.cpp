@@ -1,0 +1,19 @@
+#include "app/app_paths.h"
+
+namespace tovenka {
+
+AppPaths MakeAppPaths(const std::string& programFolder, const std::string& documentsFolder) {
+    AppPaths p;
+    p.programFolder = programFolder;
+    if (p.programFolder.empty() || p.programFolder.back() != '/') p.programFolder += '/';
+    p.documentsFolder = documentsFolder;
+    while (p.documentsFolder.size() > 1 && p.documentsFolder.back() == '/') p.documentsFolder.pop_back();
+    p.documentsFolderPath = p.documentsFolder + "/";
+    p.listMapPagePath = p.programFolder + "listmap.html";
+    p.miniMapPagePath = p.documentsFolderPath + "mypos_s.html";
+    p.pickerPagePath = p.documentsFolderPath + "k.html";
+    p.elevationReplyPath = p.documentsFolderPath + "json.txt";
+    return p;
+}
+
+}  // namespace tovenka

@@ -1,0 +1,33 @@
+#include "cli/cli_app.h"
+
+#include "cli/cli_arguments.h"
+
+namespace tovenka::cli {
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CLI::App app{"Tovenka: Mount Fuji's silhouette and the days the sun meets its summit", "tovenka-cli"};
+    app.require_subcommand(1);
+    Action action;
+    AddGeometryCommand(app, action);
+    AddSunCommands(app, action);
+    AddGridCommand(app, action);
+
+    // CLI11 takes its arguments in reverse order.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+        const nlohmann::ordered_json result = action();
+        out << result.dump() << '\n';
+        return 0;
+    } catch (const CLI::Success& e) {  // --help on the tool or a subcommand
+        return app.exit(e, out, err);
+    } catch (const CLI::ParseError& e) {
+        err << "tovenka-cli: " << e.what() << '\n';
+        return badInputStatus;
+    } catch (const BadInput& e) {
+        err << "tovenka-cli: " << e.what() << '\n';
+        return badInputStatus;
+    }
+}
+
+}  // namespace tovenka::cli

@@ -1,0 +1,91 @@
+#include "cli/cli_app.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace tovenka::cli {
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string out, err;
+};
+
+ToolRun RunTool(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = RunCli(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+nlohmann::json RunJson(const std::vector<std::string>& args) {
+    const ToolRun r = RunTool(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    return nlohmann::json::parse(r.out);
+}
+
+TEST(Cli, GeometryToTheSummit) {
+    const auto j = RunJson({"geometry", "35.0", "138.5", "50", "35.362766", "138.73079", "3776"});
+    EXPECT_NEAR(j["azimuth"].get<double>(), 27.4071, 5e-5);
+    EXPECT_NEAR(j["altitude"].get<double>(), 4.4840, 5e-5);
+    EXPECT_NEAR(j["distance"].get<double>(), 45.434, 5e-4);
+    EXPECT_NEAR(j["curvatureDrop"].get<double>(), 162.97, 5e-3);
+    for (const char* key : {"centralAngle", "centralAngleDegrees"}) EXPECT_TRUE(j.contains(key)) << key;
+}
+
+TEST(Cli, SunAndSunrise) {
+    const auto sun = RunJson({"sun", "2016/03/23", "12:00:00", "35.0", "139.0"});
+    EXPECT_NEAR(sun["azimuth"].get<double>(), 184.244, 5e-4);
+    EXPECT_NEAR(sun["apparentAltitude"].get<double>(), 56.095, 5e-4);
+    EXPECT_NEAR(sun["semidiameter"].get<double>(), 0.26787, 5e-6);
+
+    const auto day = RunJson({"sunrise", "2016/03/23", "35.0", "139.0", "0"});
+    EXPECT_EQ(day["sunrise"], "5:43:30");
+    EXPECT_EQ(day["sunset"], "17:58:08");
+    EXPECT_EQ(day["sunriseAzimuth"], 88);
+    EXPECT_EQ(day["sunsetAzimuth"], 272);
+    EXPECT_NEAR(day["sunsetDay"].get<double>() * 86400, 64688.6, 0.05);
+
+    const auto polar = RunJson({"sunrise", "2016/12/21", "80", "139.0", "0"});
+    EXPECT_TRUE(polar["sunrise"].is_null());
+}
+
+TEST(Cli, GridFacts) {
+    const auto j = RunJson({"grid"});
+    EXPECT_EQ(j["rows"], 216);
+    EXPECT_EQ(j["columns"], 176);
+    EXPECT_EQ(j["heights"], 38015);
+    EXPECT_EQ(j["maximum"], (nlohmann::json{{"height", 3752}, {"row", 110}, {"column", 81}}));
+    EXPECT_EQ(j["minimum"], (nlohmann::json{{"height", 1117}, {"row", 216}, {"column", 1}}));
+}
+
+TEST(Cli, BadInputIsOneLineOnStandardErrorAndStatus2) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},                                                        // no subcommand
+        {"orbit"},                                                 // unknown subcommand
+        {"sunrise", "2016/03/23", "abc", "139", "0"},              // not a number
+        {"sunrise", "2016/03/23", "95", "139", "0"},               // latitude outside +-90
+        {"sunrise", "2016/03/23", "-90.5", "139", "0"},
+        {"sunrise", "2016/03/23", "nan", "139", "0"},
+        {"sunrise", "2016/02/30", "35", "139", "0"},               // impossible date
+        {"sunrise", "2016/03/23", "35", "139"},                    // missing argument
+        {"sun", "2016/03/23", "25:00:00", "35", "139"},            // impossible time
+        {"geometry", "35", "138.5", "50", "35.36", "200", "3776"}, // longitude outside +-180
+        {"geometry", "35", "138.5", "50", "35.36", "138.7"},
+        {"grid", "extra"},
+    };
+    for (const auto& args : cases) {
+        const ToolRun r = RunTool(args);
+        std::string joined;
+        for (const auto& a : args) joined += a + " ";
+        EXPECT_EQ(r.status, badInputStatus) << joined;
+        EXPECT_EQ(r.out, "") << joined;
+        ASSERT_FALSE(r.err.empty()) << joined;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << joined << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace tovenka::cli
