@@ -11,6 +11,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     AddGeometryCommand(app, action);
     AddSunCommands(app, action);
     AddGridCommand(app, action);
+    AddRenderCommand(app, action);
+    AddAlignmentCommand(app, action);
+    AddLibraryCommand(app, action);
 
     // CLI11 takes its arguments in reverse order.
     std::vector<std::string> reversed(args.rbegin(), args.rend());

@@ -1,0 +1,7 @@
+#include "cli/cli_arguments.h"
+
+namespace tovenka::cli {
+
+void AddLibraryCommand(CLI::App&, Action&) {}
+
+}  // namespace tovenka::cli
