@@ -1,0 +1,34 @@
+#pragma once
+// A day of the alignment search from a few sun positions instead of several hundred, with the
+// same result as the minute scan.
+//
+// 1. One sun position at noon gives the day's declination and hour angle. From them a spherical
+//    model tells where the sun passes the summit's altitude; when even the most favourable
+//    declination and altitude within the model's error leave the miss clearly at 5 degrees or
+//    more, the day cannot take part in a minimum and needs no exact value.
+// 2. Otherwise the scan's stopping minute is found by galloping and bisection from the model's
+//    estimate. Between the meridian and the next lower culmination the sun's true altitude falls
+//    steadily, so the apparent altitudes the scan would see fall too, except for one upward jump
+//    where the true altitude passes 0 and the refraction switches to its fixed horizon value.
+//    The first minute below the summit's altitude is searched on each side of that jump, which
+//    is exactly where the scan would stop.
+// 3. Anything outside these assumptions (a start near the meridian, a sample equal to the
+//    target, no crossing within half a day) falls back to the minute scan for that day.
+#include "alignment/day_crossing.h"
+
+namespace tovenka::alignment_detail {
+
+class FastDayModel {
+public:
+    explicit FastDayModel(const AlignmentSearchInput& input);
+    DayMiss DayMissOf(double date) const;
+
+private:
+    AlignmentSearchInput input_;
+    ScanDirection scan_;
+    double modelAltitudeLow_;   // degrees: the true altitudes that can show the summit's
+    double modelAltitudeHigh_;  // apparent altitude, with the model's uncertainty
+    bool modelUsable_;          // the rejection model is trusted at this latitude
+};
+
+}  // namespace tovenka::alignment_detail
