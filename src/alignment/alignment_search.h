@@ -42,6 +42,7 @@ struct AlignmentResults {
     std::array<double, 2> pendingEntryDates{};
     double searchStartDate = 0.0;  // today - 7: the earliest date the search reports
     std::int32_t ignoredMinima = 0; // minima found after the tenth, not kept
+    friend bool operator==(const AlignmentResults&, const AlignmentResults&) = default;
 };
 
 // The production search: the same days and minutes as the minute scan, from a handful of sun

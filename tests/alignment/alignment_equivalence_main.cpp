@@ -10,15 +10,6 @@
 
 using namespace tovenka;
 
-namespace {
-
-bool SameResults(const AlignmentResults& a, const AlignmentResults& b) {
-    return a.alignmentCount == b.alignmentCount && a.alignmentDates == b.alignmentDates &&
-           a.alignmentTimes == b.alignmentTimes && a.pendingEntryDates == b.pendingEntryDates &&
-           a.searchStartDate == b.searchStartDate && a.ignoredMinima == b.ignoredMinima;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const long count = argc > 1 ? std::atol(argv[1]) : 20000;
@@ -38,7 +29,7 @@ int main(int argc, char** argv) {
         scanSeconds += std::chrono::duration<double>(t2 - t1).count();
         if (scan.alignmentCount > 0) ++withDays;
         days += scan.alignmentCount;
-        if (!SameResults(fast, scan)) {
+        if (fast != scan) {
             ++mismatches;
             std::printf("MISMATCH %ld: %.9g %.9g %.9g az %.9g alt %.9g today %s: fast %d, scan %d\n", n,
                         c.input.viewpoint.latitude, c.input.viewpoint.longitude, c.input.viewpoint.elevation,
