@@ -35,6 +35,7 @@ struct AppState {
     std::int32_t referenceFocalLength = 0;  // mm, 36 x 24 frame
     std::int32_t summitTopY = 0;         // picture row of the highest terrain point
     bool alignmentViewActive = false;
+    std::int32_t sunOverlayShown = 0;    // 1 while the sun track overlay is laid over the picture
 
     // Terrain loaded once at start-up.
     HeightGrid grid;

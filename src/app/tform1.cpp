@@ -1,0 +1,90 @@
+// TForm1's construction and the window events it receives.
+#include "app/tform1.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWebEngineView>
+
+#include "astro/date_value.h"
+
+namespace tovenka {
+
+TForm1::TForm1(const WindowEnvironment& environment, QWidget* parent)
+    : QWidget(parent), environment_(environment) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Tovenka"));
+    setMouseTracking(true);
+    resize(normalClientWidth, normalClientHeight);
+    CreateControls();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+double TForm1::Today() const {
+    if (environment_.today > 0) return environment_.today;
+    const QDate d = QDate::currentDate();
+    return EncodeDate(d.year(), d.month(), d.day());
+}
+
+void TForm1::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    PaintView(painter);
+}
+
+void TForm1::PaintView(QPainter& painter) {
+    if (viewPicture_.isNull()) return;  // nothing is drawn before the first view
+    painter.drawImage(0, 0, viewPicture_);
+    if (state_.sunOverlayShown > 0 && !sunOverlay_.isNull()) {
+        // White leaves the picture as it is; the overlay's black drawing shows.
+        painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        painter.drawImage(0, 0, sunOverlay_);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent* event) {
+    QWidget::mouseMoveEvent(event);
+}
+
+void TForm1::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Button32 && event->type() == QEvent::MouseButtonPress) {
+        // The "?" reacts on pressing: the left button opens the help, any other the home page.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) ShowHelp();
+        else OpenHomePage(false);
+        return true;
+    }
+    if (watched == Label22 && event->type() == QEvent::MouseButtonRelease) {
+        OpenHomePage(true);
+        return true;
+    }
+    if (watched == Panel4) {
+        if (event->type() == QEvent::MouseMove) Panel4MouseMove();
+        if (event->type() == QEvent::MouseButtonRelease) Panel4Click();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tovenka

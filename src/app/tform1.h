@@ -1,0 +1,176 @@
+#pragma once
+// TForm1: the program's one window. It owns AppState and every control; its handlers read the
+// state, call the domain and drawing layers and write the results back. The handlers are split
+// by subsystem over files in the subsystem folders (tform1_*.cpp).
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QWidget>
+
+#include "app/app_state.h"
+#include "app/window_mode.h"
+
+class QWebEngineView;
+
+namespace tovenka {
+
+class RingShape;
+class StartupProgress;
+
+// Where the window finds its folders, today's date and the network state; the program
+// fills it from the system, tests from temporary folders and fixed values.
+struct WindowEnvironment {
+    std::string programFolder;
+    std::string documentsFolder;
+    double today = 0.0;          // date value; 0 means "ask the system clock"
+    int onlineOverride = -1;     // -1 ask the system, 0 offline, 1 online
+};
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(const WindowEnvironment& environment, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    AppState& state() { return state_; }
+    const QImage& viewPicture() const { return viewPicture_; }
+    const QImage& sunOverlay() const { return sunOverlay_; }
+    double Today() const;
+
+    // Controls, named as the program names them. Normal face: the control band and its panels.
+    QFrame* Panel4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QComboBox* ComboBox3 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QRadioButton* RadioButton5 = nullptr;
+    QRadioButton* RadioButton6 = nullptr;
+    QRadioButton* RadioButton7 = nullptr;
+    QPushButton* Button12 = nullptr;
+    QPushButton* Button42 = nullptr;
+    QLabel* Label12 = nullptr;
+    QPushButton* Button10 = nullptr;
+    QPushButton* Button11 = nullptr;
+    QPushButton* Button39 = nullptr;
+    QPushButton* Button29 = nullptr;
+    QPushButton* Button13 = nullptr;
+    QPushButton* Button32 = nullptr;
+    QLabel* Label22 = nullptr;
+    QLabel* Label21 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QCalendarWidget* MonthCalendar1 = nullptr;
+    QFrame* Panel6 = nullptr;
+    QLabel* Label23 = nullptr;
+    QLabel* Label24 = nullptr;
+    QLabel* Label25 = nullptr;
+    QFrame* Panel9 = nullptr;
+    QLabel* Label9Notice = nullptr;
+    QFrame* Panel10 = nullptr;
+    QWebEngineView* WebBrowser2 = nullptr;
+
+    // Register panel.
+    QFrame* Panel7 = nullptr;
+    QLabel *Label9 = nullptr, *Label10 = nullptr, *Label11 = nullptr;
+    QLineEdit *Edit2 = nullptr, *Edit3 = nullptr, *Edit21 = nullptr;
+    QPushButton* Button41 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLineEdit* Edit24 = nullptr;
+    QLabel* Label13 = nullptr;
+    QLineEdit* Edit25 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLineEdit* Edit26 = nullptr;
+    QPushButton* Button9 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button40 = nullptr;
+    QPushButton* Button34 = nullptr;
+    QPushButton* Button31 = nullptr;
+    QPushButton* Button33 = nullptr;
+    QPushButton* Button37 = nullptr;
+
+    // Lens preview over the picture.
+    QFrame* Panel8 = nullptr;
+    QLabel* Image2 = nullptr;
+    QLabel* Label14 = nullptr;
+    QSpinBox* UpDown1 = nullptr;  // with its edit (Edit27)
+
+    // Time scrubbing marker and label.
+    RingShape* Shape1 = nullptr;
+    QLineEdit* Memo2 = nullptr;
+
+    // Map face.
+    QFrame* Panel5 = nullptr;
+    QLabel* Label17 = nullptr;
+    QWebEngineView* WebBrowser1 = nullptr;
+    QFrame* Panel11 = nullptr;
+    QLabel *Label18 = nullptr, *Label19 = nullptr, *Label20 = nullptr;
+    QLabel *Label26 = nullptr, *Label27 = nullptr;
+    QLineEdit* Edit23 = nullptr;
+    QPushButton* Button43 = nullptr;
+    QLabel *Label30 = nullptr, *Label31 = nullptr, *Label32 = nullptr;
+    QPushButton* Button35 = nullptr;
+    QPushButton* Button7 = nullptr;
+    QPushButton* Button38 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QFrame* Panel12 = nullptr;
+    QRadioButton* RadioButton8 = nullptr;
+    QRadioButton* RadioButton9 = nullptr;
+    QCalendarWidget* MonthCalendar2 = nullptr;
+    QLabel* Label29 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QLabel* Panel13 = nullptr;
+
+    QTimer* Timer1 = nullptr;
+
+    // Application shell.
+    void FormCreate();
+    void FormResize();
+    void FormShow();
+    void ApplyWindowMode();
+    void CheckOnline();
+    void ShowHelp();
+    void OpenHomePage(bool withTrailingSlash);
+    void Timer1Timer() { CheckOnline(); }
+    void Panel4MouseMove();
+    void Panel4Click();
+
+    // View canvas.
+    void PaintView(QPainter& painter);
+    void CopyViewToWindow() { update(0, 0, state_.viewWidth, state_.viewHeight); }
+    void LayOutPreview();
+    void FrameLensPreview();
+    void Button13Click();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void FormClose();
+
+    WindowEnvironment environment_;
+    AppState state_;
+    QImage viewPicture_;
+    QImage sunOverlay_;
+    bool online_ = false;
+    WindowMode windowMode_ = WindowMode::startup;
+    MapWindowBounds mapBounds_;
+    bool shown_ = false;
+};
+
+}  // namespace tovenka

@@ -1,0 +1,117 @@
+// TForm1: start-up, closing, the two faces' geometry, connectivity, help and links.
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QScreen>
+#include <QUrl>
+#include <QWebEngineView>
+
+#include "app/connectivity.h"
+#include "app/links.h"
+#include "app/ring_shape.h"
+#include "app/settings.h"
+#include "app/tform1.h"
+
+namespace tovenka {
+namespace {
+
+QSize ScreenSize(const QWidget* w) {
+    const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize(normalWindowWidth, normalWindowHeight);
+}
+
+void RemoveIfExists(const std::string& path) {
+    if (!path.empty() && QFile::exists(QString::fromStdString(path))) QFile::remove(QString::fromStdString(path));
+}
+
+}  // namespace
+
+void TForm1::FormCreate() {
+    windowMode_ = WindowMode::startup;
+    CheckOnline();
+    QDir().mkpath(QString::fromStdString(environment_.documentsFolder));
+    state_.paths = MakeAppPaths(environment_.programFolder, environment_.documentsFolder);
+    state_.grid = LoadEmbeddedHeightGrid();
+    state_.lastViewpointName = ReadLastViewpoint();
+
+    const QSize screen = ScreenSize(this);
+    mapBounds_ = InitialMapWindowBounds(screen.width(), screen.height());
+    const MapFaceLayout l = StartupMapFaceLayout(normalClientWidth, Panel11->width(), Panel13->width());
+    WebBrowser1->setGeometry(l.webBrowser1.left, l.webBrowser1.top, l.webBrowser1.width, l.webBrowser1.height);
+    Panel13->move(l.panel13Left, l.panel13Top);
+    Panel11->setGeometry(l.panel11.left, l.panel11.top, l.panel11.width, l.panel11.height);
+    Memo1->setPlainText(QStringLiteral("指定した日付にﾀﾞｲﾔﾓﾝﾄﾞ富士が見える概略の場所を表示しています。\r\n"
+                                       "想定標高を５０ｍで計算していますので高い山などでは地図をクリックして標高、日付を確認してください。"));
+
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Timer1->start();
+}
+
+void TForm1::FormClose() {
+    SaveLastViewpoint(ComboBox3->currentText().toStdString());
+    viewPicture_ = QImage();
+    sunOverlay_ = QImage();
+    RemoveIfExists(state_.paths.miniMapPagePath);
+    RemoveIfExists(state_.paths.pickerPagePath);
+    RemoveIfExists(state_.paths.elevationReplyPath);
+}
+
+void TForm1::ApplyWindowMode() {
+    const QSize screen = ScreenSize(this);
+    const Rect r = WindowBoundsForMode(windowMode_, mapBounds_, screen.width(), screen.height());
+    if (windowMode_ == WindowMode::map) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        move(r.left, r.top);
+        resize(r.width, r.height);
+    } else {
+        setFixedSize(normalClientWidth, normalClientHeight);
+        move(r.left, r.top);
+    }
+}
+
+void TForm1::FormResize() {
+    if (windowMode_ != WindowMode::map) {
+        // The normal face keeps its size whatever the user drags.
+        if (width() != normalClientWidth || height() != normalClientHeight) resize(normalClientWidth, normalClientHeight);
+        return;
+    }
+    if (!Panel5) return;
+    const MapFaceLayout l =
+        LayOutMapFace(width(), height(), frameGeometry().width(), Panel11->width(), Label17->width(), Panel13->width());
+    Panel5->setGeometry(l.panel5.left, l.panel5.top, l.panel5.width, l.panel5.height);
+    WebBrowser1->setGeometry(l.webBrowser1.left, l.webBrowser1.top, l.webBrowser1.width, l.webBrowser1.height);
+    Panel11->setGeometry(l.panel11.left, l.panel11.top, l.panel11.width, l.panel11.height);
+    Label17->move(l.label17Left, Label17->y());
+    Panel13->move(l.panel13Left, l.panel13Top);
+}
+
+void TForm1::FormShow() {
+    WebBrowser2->setGeometry(0, 0, Panel10->width(), Panel10->height());
+}
+
+void TForm1::CheckOnline() {
+    online_ = environment_.onlineOverride >= 0 ? environment_.onlineOverride == 1 : ProbeOnline();
+    Button29->setEnabled(online_);
+    Panel9->setVisible(!online_);
+}
+
+void TForm1::ShowHelp() {
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(QString::fromStdString(state_.paths.programFolder) + QLatin1String(helpPagePath)));
+}
+
+void TForm1::OpenHomePage(bool withTrailingSlash) {
+    QDesktopServices::openUrl(QUrl(QLatin1String(homePageAddress) + (withTrailingSlash ? "/" : "")));
+}
+
+void TForm1::Panel4MouseMove() {
+    Shape1->hide();
+    Memo2->hide();
+}
+
+void TForm1::Panel4Click() { QApplication::beep(); }
+
+}  // namespace tovenka
