@@ -1,0 +1,76 @@
+#pragma once
+// Changes to the library besides the date refresh: registering a viewpoint, deleting an
+// entry, and storing the days of an interactive search into the current entry. Each change
+// that alters the library saves the file.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "library/library_refresh.h"
+#include "library/viewpoint_library.h"
+
+namespace tovenka {
+
+inline constexpr const char* duplicateNameMessage = "同名の地名が登録されています。地名を変更してください。";
+inline constexpr const char* missingFieldsMessage = "地名、読みなど全部の欄を埋めてください";
+inline constexpr const char* separatorInFieldMessage =
+    "地名、読み、説明、緯度、経度、標高にはカンマ（,）や改行を使えません";
+
+// The texts of the register panel's fields.
+struct RegistrationFields {
+    std::string name;         // Edit24
+    std::string reading;      // Edit25
+    std::string description;  // Edit26
+    std::string latitude;     // Edit2
+    std::string longitude;    // Edit3
+    std::string elevation;    // Edit21
+};
+
+struct RegistrationCheck {
+    std::optional<std::string> refusal;  // the message shown instead of registering
+    std::string name;                    // trimmed
+    std::string description;             // "-" when the field was empty; the panel shows it too
+    std::string line;                    // the new line, ending in "," (no date yet)
+    bool ok() const { return !refusal; }
+};
+
+// The checks, in order: a name equal to an entry's field 1; a name (trimmed) or reading
+// (untrimmed) under 2 characters; a comma or line break in any field, which would shift the
+// line's fields; a character code page 932 cannot hold. The position texts are stored as
+// typed; the refresh reports them when they are not numbers.
+RegistrationCheck CheckRegistration(const ViewpointLibrary& library, const RegistrationFields& fields);
+
+struct RegistrationResult {
+    RegistrationCheck check;
+    RefreshAndSave refresh;  // empty when refused
+};
+
+// CheckRegistration, then the line is appended and RefreshAndSaveLibrary gives it its dates.
+RegistrationResult RegisterViewpoint(ViewpointLibrary& library, const RegistrationFields& fields, double today,
+                                     const EntryAlignmentSearch& search, const RefreshProgress& progress = {});
+
+// The question asked before deleting.
+std::string DeleteQuestion(std::string_view name);
+
+struct DeletionResult {
+    int removed = 0;
+    LibraryFileResult saved;  // the file is written only when an entry was removed
+};
+
+// Removes every entry whose field 1 equals `name`; an empty name matches nothing.
+DeletionResult DeleteViewpoint(ViewpointLibrary& library, std::string_view name);
+
+struct DatesUpdate {
+    int entry = 0;  // the entry updated; 0 when none matched or no day was given
+    LibraryFileResult saved;
+};
+
+// Stores the first one or two days of an interactive search (`days`, ascending) into the first
+// entry whose field 1 equals `currentName`: its line becomes fields 1 to 6, then the first
+// day and, when there is one, the second. With no day the entry stays as it is. The file is
+// saved in any case.
+DatesUpdate UpdateCurrentEntryDates(ViewpointLibrary& library, std::string_view currentName,
+                                    const std::vector<double>& days);
+
+}  // namespace tovenka

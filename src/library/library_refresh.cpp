@@ -1,0 +1,184 @@
+#include "library/library_refresh.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "astro/date_value.h"
+#include "library/field_number.h"
+#include "library/split_fields.h"
+#include "library/utf8_text.h"
+
+namespace tovenka {
+namespace {
+
+// A first date shorter than this is no date at all ("", "0").
+constexpr std::size_t shortestDate = 2;
+// A first date longer than this is read as a date; between the two ("OB") it is a marker.
+constexpr std::size_t longestMarker = 6;
+
+struct DueEntry {
+    int entry = 0;
+    GeoPoint viewpoint;
+};
+
+// The position of a due entry, or why it has none. Fields that are missing keep the values
+// that fail the position test (0, 0, -1).
+struct EntryPosition {
+    GeoPoint viewpoint{0.0f, 0.0f, -1.0f};
+    std::string error;
+    bool usable() const {
+        return error.empty() && viewpoint.latitude > 0 && viewpoint.longitude > 0 && viewpoint.elevation >= 0;
+    }
+};
+
+EntryPosition ReadPosition(const FieldSlots& fields) {
+    EntryPosition position;
+    float* const values[] = {&position.viewpoint.latitude, &position.viewpoint.longitude,
+                             &position.viewpoint.elevation};
+    static constexpr const char* names[] = {"緯度", "経度", "標高"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string& text = fields[4 + i];
+        if (text.empty()) continue;
+        const std::optional<float> value = ParseFieldNumber(text);
+        if (!value) {
+            position.error = std::string(names[i]) + "「" + text + "」が数値ではありません";
+            return position;
+        }
+        *values[i] = *value;
+    }
+    return position;
+}
+
+// ",OB,OB" for no day, otherwise "," and the short date of each day.
+std::string DatesSuffix(const std::vector<AlignmentDay>& days) {
+    if (days.empty()) return ",OB,OB";
+    std::string suffix;
+    for (const AlignmentDay& day : days) suffix.append(",").append(FormatShortDate(day.date));
+    return suffix;
+}
+
+unsigned ThreadCount(unsigned requested, std::size_t jobs) {
+    unsigned threads = requested != 0 ? requested : std::thread::hardware_concurrency();
+    if (threads == 0) threads = 1;
+    return static_cast<unsigned>(std::min<std::size_t>(threads, jobs));
+}
+
+}  // namespace
+
+bool IsDue(std::string_view firstDate, double today) {
+    const std::size_t length = Utf16Length(firstDate);
+    if (length < shortestDate) return true;
+    if (length <= longestMarker) return false;
+    const std::optional<CivilDate> date = ParseShortDate(firstDate);
+    return date && EncodeDate(date->year, date->month, date->day) < today;
+}
+
+std::string RefreshedLine(std::string_view line, const std::vector<AlignmentDay>& days) {
+    return JoinFields(SplitFields(line), 6) + DatesSuffix(days);
+}
+
+std::vector<std::vector<AlignmentDay>> SearchAll(const std::vector<GeoPoint>& viewpoints, double today,
+                                                 const EntryAlignmentSearch& search,
+                                                 const RefreshProgress& progress, unsigned threads) {
+    const std::size_t total = viewpoints.size();
+    std::vector<std::vector<AlignmentDay>> results(total);
+    const auto report = [&](std::size_t done) {
+        if (progress) progress(static_cast<int>(done), static_cast<int>(total));
+    };
+    report(0);
+    const unsigned workers = ThreadCount(threads, total);
+    if (workers <= 1) {
+        for (std::size_t i = 0; i < total; ++i) {
+            results[i] = search(viewpoints[i], today);
+            report(i + 1);
+        }
+        return results;
+    }
+
+    std::atomic<std::size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::size_t done = 0;
+    std::exception_ptr failure;
+    const auto work = [&] {
+        for (std::size_t i = next++; i < total; i = next++) {
+            std::exception_ptr caught;
+            try {
+                results[i] = search(viewpoints[i], today);
+            } catch (...) {
+                caught = std::current_exception();
+            }
+            {
+                const std::lock_guard lock(mutex);
+                if (caught && !failure) failure = caught;
+                ++done;
+            }
+            finished.notify_one();
+        }
+    };
+    std::vector<std::jthread> pool;
+    try {
+        for (unsigned t = 0; t < workers; ++t) pool.emplace_back(work);
+    } catch (const std::system_error&) {
+        if (pool.empty()) work();  // no thread to be had: search here
+    }
+    std::size_t reported = 0;
+    while (reported < total) {
+        std::unique_lock lock(mutex);
+        finished.wait(lock, [&] { return done > reported; });
+        const std::size_t now = done;
+        lock.unlock();
+        report(now);
+        reported = now;
+    }
+    pool.clear();  // joins
+    if (failure) std::rethrow_exception(failure);
+    return results;
+}
+
+RefreshReport RefreshAlignmentDates(ViewpointLibrary& library, double today, const EntryAlignmentSearch& search,
+                                    const RefreshProgress& progress, unsigned threads) {
+    RefreshReport report;
+    std::vector<DueEntry> due;
+    for (int entry = 1; entry <= library.libraryCount(); ++entry) {
+        const FieldSlots fields = SplitFields(library.Line(entry));
+        if (!IsDue(fields[7], today)) continue;
+        ++report.dueCount;
+        const EntryPosition position = ReadPosition(fields);
+        if (!position.error.empty()) {
+            report.problems.push_back({entry, fields[1], position.error});
+        } else if (position.usable()) {
+            due.push_back({entry, position.viewpoint});
+        }
+    }
+    report.searchedCount = static_cast<int>(due.size());
+
+    std::vector<GeoPoint> viewpoints;
+    viewpoints.reserve(due.size());
+    for (const DueEntry& d : due) viewpoints.push_back(d.viewpoint);
+    const auto days = SearchAll(viewpoints, today, search, progress, threads);
+
+    // Lines are replaced in file order, one entry at a time, whatever order the searches ended in.
+    for (std::size_t i = 0; i < due.size(); ++i) {
+        LibraryLine& line = library.libraryLines[static_cast<std::size_t>(due[i].entry - 1)];
+        LibraryLine rebuilt = RebuildLine(line, 6, DatesSuffix(days[i]));
+        if (rebuilt.text == line.text) continue;  // the same text keeps its bytes
+        report.changes.push_back({due[i].entry, SplitFields(line.text)[1], line.text, rebuilt.text});
+        line = std::move(rebuilt);
+    }
+    return report;
+}
+
+RefreshAndSave RefreshAndSaveLibrary(ViewpointLibrary& library, double today, const EntryAlignmentSearch& search,
+                                     const RefreshProgress& progress, unsigned threads) {
+    RefreshAndSave result;
+    result.report = RefreshAlignmentDates(library, today, search, progress, threads);
+    result.saved = SaveViewpointLibrary(library);
+    return result;
+}
+
+}  // namespace tovenka

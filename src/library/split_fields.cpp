@@ -1,0 +1,42 @@
+#include "library/split_fields.h"
+
+#include "library/utf8_text.h"
+
+namespace tovenka {
+namespace {
+
+// The rest after each separator is cut to this many characters (UTF-16 units) before the
+// next field is looked for; no real line comes near it.
+constexpr std::size_t restLimit = 5000;
+
+}  // namespace
+
+FieldSlots SplitFields(std::string_view text, std::string_view separator) {
+    FieldSlots out;
+    if (separator.empty()) separator = ",";
+    const auto store = [&out](int n, std::string_view piece) {
+        if (n <= fieldSlotCount) out[n] = std::string(piece);
+    };
+    std::string_view rest = text;
+    int n = 0;
+    for (std::size_t p = rest.find(separator); p != std::string_view::npos; p = rest.find(separator)) {
+        ++n;
+        store(n, p == 0 ? std::string_view("0") : TrimControls(rest.substr(0, p)));
+        rest = TrimControls(Utf16Prefix(rest.substr(p + separator.size()), restLimit));
+    }
+    ++n;
+    store(n, rest.empty() ? std::string_view("0") : rest);
+    out.fieldCount = n;
+    return out;
+}
+
+std::string JoinFields(const FieldSlots& fields, int count) {
+    std::string line;
+    for (int n = 1; n <= count && n <= fieldSlotCount; ++n) {
+        if (n > 1) line += ',';
+        line += fields[n];
+    }
+    return line;
+}
+
+}  // namespace tovenka

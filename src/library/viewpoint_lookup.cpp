@@ -1,0 +1,79 @@
+#include "library/viewpoint_lookup.h"
+
+#include "app/number_text.h"
+#include "library/field_number.h"
+#include "library/split_fields.h"
+#include "library/utf8_text.h"
+
+namespace tovenka {
+namespace {
+
+std::string Cut(std::string text, std::size_t length) {
+    if (text.size() > length) text.resize(length);  // decimal text is ASCII
+    return text;
+}
+
+std::string DistanceAndAzimuthLine(const ViewFacts& facts) {
+    return "富士山までの距離= " + std::to_string(RoundHalfEven(facts.summitDistance)) + "Km / 方位= " +
+           std::to_string(RoundHalfEven(facts.summitAzimuth)) + "度";
+}
+
+}  // namespace
+
+FoundViewpoint FindViewpoint(const ViewpointLibrary& library, std::string_view name) {
+    FoundViewpoint found;
+    for (int entry = 1; entry <= library.libraryCount(); ++entry) {
+        const FieldSlots fields = SplitFields(library.Line(entry));
+        if (fields[1] != name) continue;
+        found.found = true;
+        found.entry = entry;
+        float* const numbers[] = {&found.latitude, &found.longitude, &found.elevation};
+        static constexpr const char* numberNames[] = {"緯度", "経度", "標高"};
+        for (int i = 0; i < 3; ++i) {
+            const std::string& text = fields[4 + i];
+            if (text.empty()) continue;
+            const std::optional<float> value = ParseFieldNumber(text);
+            if (!value) {
+                found.error = std::string(numberNames[i]) + "「" + text + "」が数値ではありません";
+                return found;
+            }
+            *numbers[i] = *value;
+        }
+        found.reading = fields[2];
+        found.description = fields[3];
+        found.firstDate = fields[7];
+        found.secondDate = fields[8];
+        found.complete = true;
+        for (int n = 2; n <= 6; ++n) {
+            if (TrimControls(fields[n]).empty()) found.complete = false;
+        }
+        return found;
+    }
+    return found;
+}
+
+std::string LatitudeText(float latitude) { return Cut(FormatNumber(latitude), 9); }
+std::string LongitudeText(float longitude) { return Cut(FormatNumber(longitude), 10); }
+
+std::array<std::string, 3> ViewpointLabelLines(const FoundViewpoint& viewpoint, const ViewFacts& facts) {
+    return {
+        "( " + viewpoint.reading + " / " + viewpoint.description + " )",
+        "緯度= " + LatitudeText(viewpoint.latitude) + "  / 経度= " + LongitudeText(viewpoint.longitude) +
+            "  / 標高= " + std::to_string(RoundHalfEven(viewpoint.elevation)) + "m",
+        DistanceAndAzimuthLine(facts),
+    };
+}
+
+std::array<std::string, 5> ViewpointPictureLines(std::string_view name, const FoundViewpoint& viewpoint,
+                                                 const ViewFacts& facts) {
+    return {
+        std::string(name) + " (" + viewpoint.reading + ")",
+        "( " + viewpoint.description + " )",
+        "緯度= " + LatitudeText(viewpoint.latitude) + "  / 経度= " + LongitudeText(viewpoint.longitude) +
+            "  / 標高= " + FormatNumber(viewpoint.elevation) + "m",
+        DistanceAndAzimuthLine(facts),
+        "（参考）レンズ焦点距離= " + std::to_string(facts.referenceFocalLength) + "mm",
+    };
+}
+
+}  // namespace tovenka

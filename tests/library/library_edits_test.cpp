@@ -1,0 +1,151 @@
+#include "library/library_edits.h"
+
+#include <gtest/gtest.h>
+
+#include "astro/date_value.h"
+#include "library/cp932_text.h"
+#include "library/split_fields.h"
+#include "library_test_support.h"
+
+namespace tovenka {
+namespace {
+
+const double today = EncodeDate(2030, 6, 15);
+
+ViewpointLibrary LibraryOf(std::initializer_list<std::string> lines) {
+    ViewpointLibrary library;
+    for (const std::string& line : lines) library.libraryLines.push_back(LibraryLine::Built(line));
+    return library;
+}
+
+std::vector<std::string> Texts(const ViewpointLibrary& library) {
+    std::vector<std::string> texts;
+    for (const LibraryLine& line : library.libraryLines) texts.push_back(line.text);
+    return texts;
+}
+
+// Two days for every viewpoint.
+const EntryAlignmentSearch twoDays = [](const GeoPoint&, double day) {
+    return std::vector<AlignmentDay>{{day + 10, 0.25}, {day + 100, 0.25}};
+};
+
+const ViewpointLibrary existing = LibraryOf({"富士見台,ふじみだい,x,35.1,139.5,10,2030/07/01,2030/12/01"});
+
+TEST(CheckRegistration, RefusesWhatCannotBeStored) {
+    const std::string cannotHold = "「𠮷」(U+20BB7) は location.csv に保存できない文字です。別の文字に置き換えてください";
+    struct {
+        RegistrationFields fields;
+        std::optional<std::string> refusal;
+    } const cases[] = {
+        {{"富士見台", "ふじみだい", "", "35", "139", "0"}, duplicateNameMessage},
+        {{"  富士見台  ", "ふ", "", "35", "139", "0"}, duplicateNameMessage},  // trimmed; checked before the lengths
+        {{"富士", "ふじ", "", "35", "139", "0"}, std::nullopt},               // the beginning of a name is another name
+        {{" 富 ", "ふじ", "", "35", "139", "0"}, missingFieldsMessage},        // one character after trimming
+        {{"富士", "ふ", "", "35", "139", "0"}, missingFieldsMessage},
+        {{"富士", " ふ", "", "", "", ""}, std::nullopt},                       // reading untrimmed; positions not examined
+        {{"富士,東", "ふじ", "", "35", "139", "0"}, separatorInFieldMessage},
+        {{"富士", "ふじ", "静岡県,富士市", "35", "139", "0"}, separatorInFieldMessage},
+        {{"富士", "ふじ", "", "35,5", "139", "0"}, separatorInFieldMessage},
+        {{"𠮷野", "よしの", "", "35", "139", "0"}, cannotHold},
+        {{"吉野", "よしの", "𠮷", "35", "139", "0"}, cannotHold},
+    };
+    for (const auto& c : cases) {
+        const RegistrationCheck check = CheckRegistration(existing, c.fields);
+        EXPECT_EQ(check.refusal, c.refusal) << c.fields.name << " / " << c.fields.reading;
+    }
+}
+
+TEST(CheckRegistration, BuildsTheLine) {
+    const RegistrationCheck plain = CheckRegistration(existing, {" 江ノ島 ", "えのしま", "", "35.3", "139.48", "20"});
+    EXPECT_EQ(plain.name, "江ノ島");
+    EXPECT_EQ(plain.description, "-");
+    EXPECT_EQ(plain.line, "江ノ島,えのしま,-,35.3,139.48,20,");
+    EXPECT_EQ(CheckRegistration(existing, {"江ノ島", "えのしま", "藤沢市", "35.3", "139.48", ""}).line,
+              "江ノ島,えのしま,藤沢市,35.3,139.48,,");
+}
+
+class LibraryEdits : public testing::ScratchFolder {};
+
+TEST_F(LibraryEdits, RegisteringAppendsRefreshesAndSaves) {
+    ViewpointLibrary library = existing;
+    library.libraryPath = PathOf("location.csv");
+    const RegistrationResult registered =
+        RegisterViewpoint(library, {"江ノ島", "えのしま", "", "35.3", "139.48", ""}, today, twoDays);
+    ASSERT_TRUE(registered.check.ok());
+    ASSERT_TRUE(registered.refresh.saved.ok) << registered.refresh.saved.error;
+    EXPECT_EQ(Texts(library).back(), "江ノ島,えのしま,-,35.3,139.48,0,2030/06/25,2030/09/23");
+    EXPECT_EQ(library.Line(1), existing.Line(1));  // not due
+    EXPECT_NE(testing::ReadBytes(library.libraryPath).find("2030/09/23\r\n"), std::string::npos);
+
+    const RegistrationResult again = RegisterViewpoint(library, {"江ノ島", "えのしま", "", "35", "139", "0"}, today, twoDays);
+    EXPECT_EQ(again.check.refusal, duplicateNameMessage);
+    EXPECT_EQ(library.libraryCount(), 2);
+}
+
+TEST_F(LibraryEdits, DeletingRemovesOnlyTheEqualName) {
+    const std::string path = PathOf("location.csv");
+    ViewpointLibrary library = LibraryOf({
+        "富士見台,ふじみだい,x,35.1,139.5,10,OB,OB",
+        "富士,ふじ,x,35.2,139.5,10,OB,OB",
+        "富士見台,ふじみだい,copy,35.1,139.5,10,OB,OB",
+        "本栖湖,もとすこ,x,35.4,138.5,900,OB,OB",
+    });
+    library.libraryPath = path;
+
+    struct {
+        const char* name;
+        int removed;
+        std::vector<std::string> left;
+    } const steps[] = {
+        {"富士", 1, {"富士見台", "富士見台", "本栖湖"}},
+        {"", 0, {"富士見台", "富士見台", "本栖湖"}},
+        {"見台", 0, {"富士見台", "富士見台", "本栖湖"}},
+        {"富士見台", 2, {"本栖湖"}},
+    };
+    for (const auto& step : steps) {
+        testing::WriteBytes(path, "untouched");
+        const DeletionResult result = DeleteViewpoint(library, step.name);
+        EXPECT_EQ(result.removed, step.removed) << step.name;
+        std::vector<std::string> names;
+        for (int entry = 1; entry <= library.libraryCount(); ++entry) names.push_back(SplitFields(library.Line(entry))[1]);
+        EXPECT_EQ(names, step.left) << step.name;
+        const std::string file = testing::ReadBytes(path);
+        if (step.removed == 0) {
+            EXPECT_EQ(file, "untouched") << "nothing removed, nothing written";
+        } else {
+            EXPECT_TRUE(result.saved.ok) << result.saved.error;
+            std::string written;
+            for (const std::string& text : Texts(library)) written += text + "\r\n";
+            EXPECT_EQ(DecodeCp932(file), written);
+        }
+    }
+    EXPECT_EQ(DeleteQuestion("本栖湖"), "本栖湖を削除します。よろしいですか？");
+}
+
+TEST_F(LibraryEdits, UpdatingTheCurrentEntrysDates) {
+    ViewpointLibrary library = LibraryOf({
+        "本栖湖,もとすこ,x,35.4,138.5,900,2029/01/01,2029/11/01,2029/12/01",
+        "本栖湖,copy,x,35.4,138.5,900,OB,OB",
+    });
+    library.libraryPath = PathOf("location.csv");
+    struct {
+        std::vector<double> days;
+        const char* line1;
+    } const cases[] = {
+        {{EncodeDate(2030, 1, 5), EncodeDate(2030, 11, 8), EncodeDate(2030, 12, 9)},
+         "本栖湖,もとすこ,x,35.4,138.5,900,2030/01/05,2030/11/08"},  // the first two days only
+        {{EncodeDate(2031, 2, 1)}, "本栖湖,もとすこ,x,35.4,138.5,900,2031/02/01"},  // one day: no stale second date
+        {{}, "本栖湖,もとすこ,x,35.4,138.5,900,2031/02/01"},                        // no day: unchanged
+    };
+    for (const auto& c : cases) {
+        const DatesUpdate update = UpdateCurrentEntryDates(library, "本栖湖", c.days);
+        EXPECT_TRUE(update.saved.ok) << update.saved.error;
+        EXPECT_EQ(library.Line(1), c.line1);
+        EXPECT_EQ(library.Line(2), "本栖湖,copy,x,35.4,138.5,900,OB,OB");
+    }
+    EXPECT_EQ(UpdateCurrentEntryDates(library, "no such place", {today}).entry, 0);
+    EXPECT_TRUE(std::filesystem::exists(library.libraryPath));
+}
+
+}  // namespace
+}  // namespace tovenka

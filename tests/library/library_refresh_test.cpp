@@ -1,0 +1,159 @@
+#include "library/library_refresh.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <mutex>
+#include <set>
+
+#include "astro/date_value.h"
+#include "library/split_fields.h"
+#include "library_test_support.h"
+
+namespace tovenka {
+namespace {
+
+const double today = EncodeDate(2030, 6, 15);
+
+ViewpointLibrary LibraryOf(std::initializer_list<std::string> lines) {
+    ViewpointLibrary library;
+    for (const std::string& line : lines) library.libraryLines.push_back(LibraryLine::Built(line));
+    return library;
+}
+
+std::vector<std::string> Texts(const ViewpointLibrary& library) {
+    std::vector<std::string> texts;
+    for (const LibraryLine& line : library.libraryLines) texts.push_back(line.text);
+    return texts;
+}
+
+// Stands in for the alignment search: an elevation of 99 m finds nothing, otherwise the days
+// depend on the position only, and every call is recorded.
+struct FakeSearch {
+    std::mutex mutex;
+    std::multiset<float> searchedLatitudes;
+
+    EntryAlignmentSearch Function() {
+        return [this](const GeoPoint& viewpoint, double day) {
+            {
+                const std::lock_guard lock(mutex);
+                searchedLatitudes.insert(viewpoint.latitude);
+            }
+            if (viewpoint.elevation == 99.0f) return std::vector<AlignmentDay>{};
+            const double offset = static_cast<double>(std::lround(viewpoint.latitude * 1000.0) - 35000);
+            return std::vector<AlignmentDay>{{day + offset, 0.25}, {day + offset + 150, 0.75}};
+        };
+    }
+};
+
+TEST(IsDue, WithAFixedToday) {
+    struct {
+        const char* firstDate;
+        bool due;
+    } const cases[] = {
+        {"", true},            {"0", true},            {"1", true},           // no date
+        {"OB", false},         {"123456", false},      {"ab", false},         // markers of 2..6 characters
+        {"2030/06/15", false},                                                // today is not due
+        {"2030/06/14", true},                                                 // yesterday is
+        {"2030/6/14", true},                                                  // one-digit month
+        {"2031/01/01", false},  {"2030/02/30", false}, {"someday!", false},   // a date that does not read: never
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsDue(c.firstDate, today), c.due) << c.firstDate;
+}
+
+TEST(RefreshedLine, FieldsOneToSixThenTheDays) {
+    EXPECT_EQ(RefreshedLine(" 名 , よみ ,  , 35.1 ,139.2,, 2020/01/01,x,y,z,w",
+                            {{EncodeDate(2030, 1, 2), 0}, {EncodeDate(2030, 12, 1), 0}, {EncodeDate(2031, 1, 1), 0}}),
+              "名,よみ,0,35.1,139.2,0,2030/01/02,2030/12/01,2031/01/01");
+    EXPECT_EQ(RefreshedLine("名,よみ,説明,35.1,139.2,5,", {}), "名,よみ,説明,35.1,139.2,5,OB,OB");
+}
+
+TEST(RefreshAlignmentDates, RefreshesOnlyDueEntriesWithAUsablePosition) {
+    ViewpointLibrary library = LibraryOf({
+        "Past,p,x,35.001,139.5,10,2030/06/14,2030/11/01",         // due
+        "Today,t,x,35.002,139.5,10,2030/06/15,2030/11/01",        // not due
+        "Marked,m,x,35.003,139.5,10,OB,OB",                       // never refreshed
+        "Registered,r,x,35.004,139.5,10,",                        // no date yet
+        "Nothing found,n,x,35.005,139.5,99,",                     // gets OB
+        "Zero latitude,z,x,0,139.5,10,",                          // stays, keeps its trailing comma
+        "Below sea,b,x,35.006,139.5,-1,",                         // stays
+        "No elevation,e,x,35.007,139.5,,",                        // empty elevation reads 0
+        "Typo,y,x,35.0x8,139.5,10,",                              // reported, stays
+        "Eleven,e,x,35.009,139.5,10,2030/06/01,a,b,c,d,e,f",      // rewritten by the rule: fields 1..6 and days
+    });
+    FakeSearch fake;
+    const RefreshReport report = RefreshAlignmentDates(library, today, fake.Function());
+
+    const std::vector<std::string> expected = {
+        "Past,p,x,35.001,139.5,10,2030/06/16,2030/11/13",
+        "Today,t,x,35.002,139.5,10,2030/06/15,2030/11/01",
+        "Marked,m,x,35.003,139.5,10,OB,OB",
+        "Registered,r,x,35.004,139.5,10,2030/06/19,2030/11/16",
+        "Nothing found,n,x,35.005,139.5,99,OB,OB",
+        "Zero latitude,z,x,0,139.5,10,",
+        "Below sea,b,x,35.006,139.5,-1,",
+        "No elevation,e,x,35.007,139.5,0,2030/06/22,2030/11/19",
+        "Typo,y,x,35.0x8,139.5,10,",
+        "Eleven,e,x,35.009,139.5,10,2030/06/24,2030/11/21",
+    };
+    EXPECT_EQ(Texts(library), expected);
+    EXPECT_EQ(report.dueCount, 8);
+    EXPECT_EQ(report.searchedCount, 5);
+    EXPECT_EQ(fake.searchedLatitudes, (std::multiset<float>{35.001f, 35.004f, 35.005f, 35.007f, 35.009f}));
+    ASSERT_EQ(report.changes.size(), 5u);
+    EXPECT_EQ(report.changes[0].entry, 1);
+    EXPECT_EQ(report.changes[0].oldLine, "Past,p,x,35.001,139.5,10,2030/06/14,2030/11/01");
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_EQ(report.problems[0].entry, 9);
+    EXPECT_EQ(report.problems[0].name, "Typo");
+    EXPECT_NE(report.problems[0].message.find("35.0x8"), std::string::npos);
+}
+
+TEST(RefreshAlignmentDates, ParallelGivesTheLinesOfOneByOne) {
+    ViewpointLibrary serial;
+    for (int i = 0; i < 60; ++i) {
+        const bool dated = i % 3 == 0;
+        serial.libraryLines.push_back(LibraryLine::Built("Spot " + std::to_string(i) + ",s,x,35." +
+                                                         std::to_string(100 + i) + ",139.5," +
+                                                         (i % 7 == 0 ? "99" : "10") + "," + (dated ? "2030/01/01" : "")));
+    }
+    ViewpointLibrary parallel = serial;
+    FakeSearch one, many;
+    RefreshAlignmentDates(serial, today, one.Function(), {}, 1);
+
+    std::vector<int> seen;
+    RefreshAlignmentDates(parallel, today, many.Function(), [&](int done, int total) {
+        EXPECT_EQ(total, 60);
+        seen.push_back(done);
+    }, 4);
+    EXPECT_EQ(Texts(parallel), Texts(serial));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), 0);
+    EXPECT_EQ(seen.back(), 60);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+}
+
+TEST(RefreshAlignmentDates, ASearchThatThrowsReachesTheCaller) {
+    ViewpointLibrary library = LibraryOf({"A spot,a,x,35.1,139.5,10,", "B spot,b,x,35.2,139.5,10,"});
+    const EntryAlignmentSearch failing = [](const GeoPoint&, double) -> std::vector<AlignmentDay> {
+        throw std::runtime_error("search failed");
+    };
+    EXPECT_THROW(RefreshAlignmentDates(library, today, failing, {}, 2), std::runtime_error);
+}
+
+class RefreshAndSave : public testing::ScratchFolder {};
+
+TEST_F(RefreshAndSave, UnchangedLinesKeepTheirBytesAndTheFileIsWritten) {
+    const std::string path = PathOf("location.csv");
+    // A line in the second code of 纊 that is not due, and a due one.
+    const std::string notDue = "\xed\x40\x8c\xa9,x,x,35.1,139.5,10,2031/01/01";
+    testing::WriteBytes(path, notDue + "\r\nDue spot,d,x,35.02,139.5,10,\r\n");
+    ViewpointLibrary library = ReadViewpointLibrary(path).library;
+    FakeSearch fake;
+    const auto result = RefreshAndSaveLibrary(library, today, fake.Function());
+    ASSERT_TRUE(result.saved.ok) << result.saved.error;
+    EXPECT_EQ(testing::ReadBytes(path), notDue + "\r\nDue spot,d,x,35.02,139.5,10,2030/07/05,2030/12/02\r\n");
+}
+
+}  // namespace
+}  // namespace tovenka
