@@ -1,0 +1,100 @@
+#include "web/elevation_lookup.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+#include "web/text_cut.h"
+
+namespace tovenka {
+
+namespace {
+
+// The elevation text keeps at most this many characters of the reply.
+constexpr std::size_t elevationTextCharacters = 20;
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+std::string PercentEncode(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const bool unreserved = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            out += c;
+        } else {
+            char buffer[4];
+            std::snprintf(buffer, sizeof buffer, "%%%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+            out += buffer;
+        }
+    }
+    return out;
+}
+
+// The elevation text as the reply is cut: the first line, before its first comma, after the
+// first colon of that piece; nullopt when the line holds no comma.
+std::optional<std::string> ElevationTextOfReply(std::string_view reply) {
+    const std::string_view firstLine = reply.substr(0, reply.find_first_of("\r\n"));
+    const std::size_t comma = firstLine.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    std::string_view piece = firstLine.substr(0, comma);
+    if (const std::size_t colon = piece.find(':'); colon != std::string_view::npos) piece.remove_prefix(colon + 1);
+    return std::string(FirstCharacters(piece, elevationTextCharacters));
+}
+
+}  // namespace
+
+std::optional<double> ParseFloatText(std::string_view text) {
+    text = TrimBlanks(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    // from_chars alone would also take "inf", "nan" and a second sign.
+    if (text.empty() || !(text.front() == '.' || (text.front() >= '0' && text.front() <= '9'))) return std::nullopt;
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return negative ? -value : value;
+}
+
+bool IsFloatText(std::string_view text) { return ParseFloatText(text).has_value(); }
+
+std::optional<std::string> BuildElevationRequestUrl(std::string_view latitudeText, std::string_view longitudeText,
+                                                    std::string_view host, std::string_view scheme) {
+    if (!IsFloatText(latitudeText) || !IsFloatText(longitudeText)) return std::nullopt;
+    return std::string(scheme) + "://" + std::string(host) + std::string(elevationServicePath) +
+           "?lon=" + PercentEncode(longitudeText) + "&lat=" + PercentEncode(latitudeText) + "&outtype=JSON";
+}
+
+ElevationReply InterpretElevationReply(std::string_view reply) {
+    ElevationReply result;
+    const std::optional<std::string> cut = ElevationTextOfReply(reply);
+    if (!cut) {
+        result.status = ElevationReplyStatus::NoComma;
+        return result;
+    }
+    const std::string& text = *cut;
+    if (text.find('-') != std::string::npos) {
+        result.status = ElevationReplyStatus::CountedAsZero;
+        result.elevationText.assign(1, '0');
+        return result;
+    }
+    const std::optional<double> value = ParseFloatText(text);
+    if (!value || !std::isfinite(static_cast<float>(*value))) {
+        result.status = ElevationReplyStatus::NotANumber;
+        return result;
+    }
+    result.status = ElevationReplyStatus::Elevation;
+    result.elevationText = text;
+    result.elevation = static_cast<float>(*value);
+    return result;
+}
+
+}  // namespace tovenka

@@ -1,0 +1,47 @@
+// TForm1: the mini-map of the current viewpoint and the map of all registered viewpoints.
+#include <QDesktopServices>
+#include <QFile>
+#include <QMessageBox>
+#include <QUrl>
+#include <QWebEngineView>
+
+#include "app/tform1.h"
+#include "library/split_fields.h"
+#include "web/mini_map_page.h"
+#include "web/registered_points_page.h"
+
+namespace tovenka {
+
+std::string TForm1::LeafletBaseUrl() const {
+    return QUrl::fromLocalFile(QString::fromStdString(state_.paths.programFolder) + QStringLiteral("leaflet/"))
+        .toString()
+        .toStdString();
+}
+
+void TForm1::ShowMiniMap(bool reloadFirst) {
+    const std::string& path = state_.paths.miniMapPagePath;
+    const PageWriteResult written =
+        WritePage(path, WriteMiniMapPage(state_.viewpointLatitude, state_.viewpointLongitude, LeafletBaseUrl()));
+    if (!written.ok()) return;  // the mini-map is a convenience: the view stands without it
+    if (QFile::exists(QString::fromStdString(path)) && online_) {
+        if (reloadFirst) WebBrowser2->triggerPageAction(QWebEnginePage::Reload);
+        WebBrowser2->load(QUrl::fromLocalFile(QString::fromStdString(path)));
+    }
+}
+
+void TForm1::Button42Click() {
+    std::vector<RegisteredPoint> points;
+    for (int entry = 1; entry <= state_.library.libraryCount(); ++entry) {
+        const FieldSlots f = SplitFields(state_.library.Line(entry));
+        points.push_back({f[1], f[4], f[5], f[7], f[8]});
+    }
+    const std::string& path = state_.paths.listMapPagePath;
+    const PageWriteResult written = WritePage(path, ShowRegisteredPointsMap(points, LeafletBaseUrl()));
+    if (!written.ok()) {
+        ReportError("登録一覧図を書き込めませんでした: " + path + " " + written.detail);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+}  // namespace tovenka
