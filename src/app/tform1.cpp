@@ -2,6 +2,7 @@
 #include "app/tform1.h"
 
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QDate>
 #include <QMouseEvent>
 #include <QPainter>
@@ -68,7 +69,22 @@ void TForm1::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
 }
 
+void TForm1::ConnectHandlers() {
+    connect(ComboBox3, &QComboBox::activated, this, [this] { ComboBox3Change(); });
+    connect(ComboBox3->lineEdit(), &QLineEdit::returnPressed, this, [this] { ComboBox3Change(); });
+    connect(RadioButton5, &QRadioButton::clicked, this, [this] { RadioButton5Click(); });
+    connect(RadioButton6, &QRadioButton::clicked, this, [this] { RadioButton6Click(); });
+    connect(RadioButton7, &QRadioButton::clicked, this, [this] { RadioButton7Click(); });
+    connect(Button12, &QPushButton::clicked, this, [this] { Button12Click(); });
+    connect(Button42, &QPushButton::clicked, this, [this] { Button42Click(); });
+    connect(Button13, &QPushButton::clicked, this, [this] { Button13Click(); });
+    connect(Button34, &QPushButton::clicked, this, [this] { ShowHelp(); });
+    connect(Button38, &QPushButton::clicked, this, [this] { ShowHelp(); });
+    connect(UpDown1, &QSpinBox::valueChanged, this, [this] { FrameLensPreview(); });
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Image2 && PreviewMouseEvent(event)) return true;
     if (watched == Button32 && event->type() == QEvent::MouseButtonPress) {
         // The "?" reacts on pressing: the left button opens the help, any other the home page.
         const auto* mouse = static_cast<QMouseEvent*>(event);

@@ -19,6 +19,7 @@
 
 #include "app/app_state.h"
 #include "app/window_mode.h"
+#include "library/viewpoint_lookup.h"
 
 class QWebEngineView;
 
@@ -143,12 +144,37 @@ public:
     void Panel4MouseMove();
     void Panel4Click();
 
+    void PrepareFirstView();
+    void ResetPickerPage();
+    void ReportError(const std::string& message);
+
     // View canvas.
+    void RenderCurrentView();
+    void SetCommandStates();
     void PaintView(QPainter& painter);
-    void CopyViewToWindow() { update(0, 0, state_.viewWidth, state_.viewHeight); }
+    void CopyViewToWindow() { update(0, 0, state_.view.viewWidth, state_.view.viewHeight); }
+    QImage PresentedPicture() const;  // the picture with the sun overlay AND-combined while shown
     void LayOutPreview();
     void FrameLensPreview();
     void Button13Click();
+
+    // The viewpoint list and selection.
+    void LookUpViewpoint(const std::string& name);
+    void ShowSelectedViewpoint();
+    void ShowViewpointAndMiniMap();
+    void FillViewpointList();
+    void RebuildLists();
+    void RadioButton5Click();
+    void RadioButton6Click() { SelectFirstOfDateList(ListMode::SunsetByDate); }
+    void RadioButton7Click() { SelectFirstOfDateList(ListMode::SunriseByDate); }
+    void ComboBox3Change();
+    void Button12Click();
+    void RefreshLibraryWithProgress();
+
+    // Maps.
+    std::string LeafletBaseUrl() const;
+    void ShowMiniMap(bool reloadFirst);
+    void Button42Click();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -161,12 +187,19 @@ protected:
 
 private:
     void CreateControls();
+    void ConnectHandlers();
     void FormClose();
+    void SelectFirstOfDateList(ListMode mode);
+    bool PreviewMouseEvent(QEvent* event);
 
     WindowEnvironment environment_;
     AppState state_;
     QImage viewPicture_;
     QImage sunOverlay_;
+    QImage cloudPicture_;
+    FoundViewpoint lastFound_;       // the entry the last lookup found
+    QPoint previewPress_;            // window position of a press on the preview; x 0: no drag
+    QPoint previewPanelStart_;       // the preview panel's position at that press
     bool online_ = false;
     WindowMode windowMode_ = WindowMode::startup;
     MapWindowBounds mapBounds_;

@@ -1,5 +1,8 @@
 // TForm1: start-up, closing, the two faces' geometry, connectivity, help and links.
 #include <QApplication>
+#include <QProgressDialog>
+#include <QSignalBlocker>
+#include <cmath>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -13,6 +16,10 @@
 #include "app/ring_shape.h"
 #include "app/settings.h"
 #include "app/tform1.h"
+#include "library/library_refresh.h"
+#include "library/split_fields.h"
+#include "terrain/cloud_picture.h"
+#include "web/page_file.h"
 
 namespace tovenka {
 namespace {
@@ -34,8 +41,42 @@ void TForm1::FormCreate() {
     QDir().mkpath(QString::fromStdString(environment_.documentsFolder));
     state_.paths = MakeAppPaths(environment_.programFolder, environment_.documentsFolder);
     state_.grid = LoadEmbeddedHeightGrid();
+    cloudPicture_ = LoadCloudPicture();
     state_.lastViewpointName = ReadLastViewpoint();
 
+    // The library, its remembered entry (or the first complete one), and its dates brought up
+    // to date before anything is listed.
+    LibraryLoad load = LoadViewpointLibrary(LibraryPathIn(state_.paths.programFolder));
+    state_.library = std::move(load.library);
+    if (!load.status.ok) ReportError(load.status.error);
+    LookUpViewpoint(state_.lastViewpointName);
+    if (!state_.currentComplete) {
+        for (int entry = 1; entry <= state_.library.libraryCount(); ++entry) {
+            const std::string name = SplitFields(state_.library.Line(entry))[1];
+            LookUpViewpoint(name);
+            if (state_.currentComplete) {
+                state_.lastViewpointName = state_.currentName = name;
+                break;
+            }
+        }
+    }
+    RefreshLibraryWithProgress();
+    state_.readingOrder = BuildReadingOrder(state_.library);
+    state_.dateOrders = BuildDateOrders(state_.library);
+    {
+        const QSignalBlocker blocker(RadioButton5);
+        RadioButton5->setChecked(true);
+    }
+    RadioButton5Click();
+    LookUpViewpoint(state_.lastViewpointName);
+    {
+        const QSignalBlocker blocker(ComboBox3);
+        ComboBox3->setEditText(QString::fromStdString(
+            SelectionLine(state_.lastViewpointName, state_.currentFirstDate, SelectionForm::AtStartUp)));
+    }
+
+    // The normal face, centred, and the map panel laid out for it.
+    ApplyWindowMode();
     const QSize screen = ScreenSize(this);
     mapBounds_ = InitialMapWindowBounds(screen.width(), screen.height());
     const MapFaceLayout l = StartupMapFaceLayout(normalClientWidth, Panel11->width(), Panel13->width());
@@ -44,9 +85,46 @@ void TForm1::FormCreate() {
     Panel11->setGeometry(l.panel11.left, l.panel11.top, l.panel11.width, l.panel11.height);
     Memo1->setPlainText(QStringLiteral("指定した日付にﾀﾞｲﾔﾓﾝﾄﾞ富士が見える概略の場所を表示しています。\r\n"
                                        "想定標高を５０ｍで計算していますので高い山などでは地図をクリックして標高、日付を確認してください。"));
+    ConnectHandlers();
+    PrepareFirstView();
 
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
+}
+
+void TForm1::PrepareFirstView() {
+    state_.alignmentViewActive = false;
+    state_.view.viewWidth = width();
+    state_.view.viewHeight = height();
+    LayOutPreview();
+    ShowSelectedViewpoint();
+    ShowMiniMap(false);
+    ResetPickerPage();
+}
+
+void TForm1::ResetPickerPage() {
+    // A picker page left over from an earlier run is removed; one that cannot be removed is shown.
+    if (!DeletePageIfExists(state_.paths.pickerPagePath) && online_) {
+        WebBrowser1->load(QUrl::fromLocalFile(QString::fromStdString(state_.paths.pickerPagePath)));
+    }
+}
+
+void TForm1::RefreshLibraryWithProgress() {
+    // Every due entry costs a full search; a large library shows how far the refresh has got.
+    QProgressDialog progress(QStringLiteral("ダイヤモンド富士の日付を更新しています…"), QString(), 0, 1, nullptr);
+    progress.setWindowTitle(QStringLiteral("Tovenka"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(300);
+    const RefreshAndSave refreshed = RefreshAndSaveLibrary(
+        state_.library, std::floor(Today()), LibraryAlignmentSearch(), [&progress](int done, int total) {
+            progress.setMaximum(std::max(total, 1));
+            progress.setValue(done);
+            QCoreApplication::processEvents();
+        });
+    progress.reset();
+    for (const auto& problem : refreshed.report.problems) ReportError(problem.message);
+    if (!refreshed.saved.ok) ReportError(refreshed.saved.error);
+    QApplication::beep();
 }
 
 void TForm1::FormClose() {
