@@ -1,7 +1,137 @@
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+
 #include "cli/cli_arguments.h"
 
-namespace tovenka::cli {
+#ifdef TOVENKA_CLI_WITH_DRAW
+#include <QGuiApplication>
+#include <QImage>
+#include <QString>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
-void AddRenderCommand(CLI::App&, Action&) {}
+#include "terrain/cloud_band.h"
+#include "terrain/cloud_picture.h"
+#include "terrain/jpeg_writer.h"
+#include "terrain/render_view.h"
+#endif
+
+namespace tovenka::cli {
+namespace {
+
+struct ViewSize {
+    int width = 0, height = 0;
+};
+
+// "WxH", each side 1 to 8000 pixels.
+ViewSize SizeArgument(const std::string& text) {
+    static const std::regex pattern(R"((\d{1,5})[xX](\d{1,5}))");
+    std::smatch m;
+    if (std::regex_match(text, m, pattern)) {
+        const ViewSize size{std::stoi(m[1]), std::stoi(m[2])};
+        if (size.width >= 1 && size.width <= 8000 && size.height >= 1 && size.height <= 8000) return size;
+    }
+    throw BadInput("--size must be WIDTHxHEIGHT with each side from 1 to 8000 pixels: " + text);
+}
+
+enum class PictureFile { png, jpeg };
+
+PictureFile OutputKind(const std::string& path) {
+    static const std::regex png(R"(.*\.png)", std::regex::icase), jpeg(R"(.*\.jpe?g)", std::regex::icase);
+    if (std::regex_match(path, png)) return PictureFile::png;
+    if (std::regex_match(path, jpeg)) return PictureFile::jpeg;
+    throw BadInput("--out must name a .png, .jpg or .jpeg file: " + path);
+}
+
+#ifdef TOVENKA_CLI_WITH_DRAW
+// Fonts need a QGuiApplication; without a display the offscreen platform serves.
+void EnsureGuiApplication() {
+    if (QCoreApplication::instance()) return;
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The tool's standard error carries one line for bad input and nothing else: Qt's own
+    // notes about the platform (no runtime folder and the like) are dropped.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    });
+    static int argc = 1;
+    static char name[] = "tovenka-cli";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);  // lives as long as the process
+}
+
+nlohmann::ordered_json Render(const GeoPoint& viewpoint, ViewSize size, const std::string& out, PictureFile kind,
+                              bool alignment, std::optional<std::uint64_t> seed) {
+    EnsureGuiApplication();
+    const HeightGrid grid = LoadEmbeddedHeightGrid();
+    const QImage cloud = LoadCloudPicture();
+    const std::uint64_t cloudSeed =
+        seed ? *seed : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    RenderRequest request{viewpoint, size.width, size.height, alignment, CloudOffset(cloudSeed, cloud.width(), size.width)};
+    const RenderedView view = RenderView(grid, cloud, request);
+    if (kind == PictureFile::png) {
+        if (!view.picture.save(QString::fromStdString(out), "PNG")) throw BadInput("cannot write " + out);
+    } else {
+        try {
+            WriteJpeg(view.picture, out);
+        } catch (const JpegError& e) {
+            throw BadInput(e.what());
+        }
+    }
+    const ViewFields& f = view.fields;
+    return {{"summitAzimuth", Stored(f.summitAzimuth)},
+            {"viewCentreAltitude", Stored(f.viewCentreAltitude)},
+            {"summitAltitude", Stored(f.summitAltitude)},
+            {"summitDistance", Stored(f.summitDistance)},
+            {"pixelsPerDegree", Stored(f.pixelsPerDegree)},
+            {"referenceFocalLength", f.referenceFocalLength},
+            {"summitTopY", f.summitTopY},
+            {"azimuthMinimum", f.azimuthMinimum},
+            {"azimuthMaximum", f.azimuthMaximum},
+            {"altitudeMinimum", f.altitudeMinimum},
+            {"altitudeMaximum", f.altitudeMaximum},
+            {"edgeAltitude", f.edgeAltitude},
+            {"edgeY", f.edgeY},
+            {"baseY", f.baseY},
+            {"sector", f.sector},
+            {"scaleFirst", f.scaleFirst},
+            {"scaleLast", f.scaleLast}};
+}
+#endif
+
+}  // namespace
+
+void AddRenderCommand(CLI::App& app, Action& action) {
+    struct Args {
+        double position[3]{};
+        std::string size = "1017x354", out;
+        bool alignment = false;
+        std::optional<std::uint64_t> seed;
+    };
+    auto args = std::make_shared<Args>();
+    auto* cmd = app.add_subcommand("render", "Draw Mount Fuji's silhouette as seen from a viewpoint into a PNG or JPEG file");
+    cmd->add_option("LAT", args->position[0], "viewpoint latitude, degrees north")->required();
+    cmd->add_option("LON", args->position[1], "viewpoint longitude, degrees east")->required();
+    cmd->add_option("ELEV", args->position[2], "viewpoint elevation, metres")->required();
+    cmd->add_option("--size", args->size, "picture size WIDTHxHEIGHT in pixels (default 1017x354)");
+    cmd->add_option("--out", args->out, "picture file: .png or .jpg")->required();
+    cmd->add_flag("--alignment", args->alignment, "the alignment display: a flat silhouette against an orange sky");
+    cmd->add_option("--seed", args->seed, "fixes the cloud band's offset, so that two runs give the same picture");
+    cmd->callback([args, &action] {
+        const GeoPoint viewpoint{Latitude(args->position[0], "LAT"), Longitude(args->position[1], "LON"),
+                                 Elevation(args->position[2], "ELEV")};
+        const ViewSize size = SizeArgument(args->size);
+        const PictureFile kind = OutputKind(args->out);
+#ifdef TOVENKA_CLI_WITH_DRAW
+        action = [=] { return Render(viewpoint, size, args->out, kind, args->alignment, args->seed); };
+#else
+        (void)viewpoint, (void)size, (void)kind, (void)action;
+        throw BadInput("render: this build has no drawing layer (configured without Qt)");
+#endif
+    });
+}
 
 }  // namespace tovenka::cli

@@ -1,0 +1,94 @@
+#include "terrain/view_directions.h"
+
+#include "app/constants.h"
+#include "terrain/summit_points.h"
+
+namespace tovenka {
+namespace {
+
+// Relative azimuth of a computed direction, wrapped once each way into -180..180.
+float WrappedRelativeAzimuth(double azimuth, float summitAzimuth) {
+    float a = static_cast<float>(azimuth - summitAzimuth);
+    if (a > 180) a = a - 360;
+    if (a < -180) a = a + 360;
+    return a;
+}
+
+}  // namespace
+
+ReferenceDirections ComputeReferenceDirections(const GeoPoint& viewpoint) {
+    const SummitGeometry base = ComputeSummitGeometry(viewpoint, {summitLatitude, summitLongitude, 2600});
+    const SummitGeometry top = ComputeSummitGeometry(viewpoint, {summitLatitude, summitLongitude, 3750});
+    return {static_cast<float>(base.azimuth), static_cast<float>(base.altitude), static_cast<float>(top.altitude),
+            static_cast<float>(top.distance)};
+}
+
+std::int32_t GridCentreRow(const HeightGrid& grid) { return static_cast<std::int32_t>(grid.rows / 2.0 - 3); }
+std::int32_t GridCentreColumn(const HeightGrid& grid) { return static_cast<std::int32_t>(grid.columns / 2.0 - 1); }
+
+float GridRowLatitude(std::int32_t centreRow, std::int32_t i) {
+    return static_cast<float>((centreRow - i) / 2400.0 + summitLatitude);
+}
+float GridColumnLongitude(std::int32_t centreColumn, std::int32_t j) {
+    return static_cast<float>((j - centreColumn) / 1600.0 + summitLongitude);
+}
+
+GridCell SummitPointCell(const HeightGrid& grid, const GeoPoint& point) {
+    const double ci = GridCentreRow(grid), cj = GridCentreColumn(grid);
+    return {static_cast<std::int32_t>(ci - (point.latitude - static_cast<double>(summitLatitude)) * 2400 + 0.5),
+            static_cast<std::int32_t>((point.longitude - static_cast<double>(summitLongitude)) * 1600 + cj + 0.5)};
+}
+
+ViewDirections ComputeViewDirections(const HeightGrid& grid, const GeoPoint& viewpoint) {
+    ViewDirections v;
+    v.reference = ComputeReferenceDirections(viewpoint);
+    v.rows = grid.rows;
+    v.columns = grid.columns;
+    if (grid.empty()) return v;
+    const std::size_t size = static_cast<std::size_t>(grid.rows + 1) * static_cast<std::size_t>(grid.columns + 1);
+    v.relativeAzimuth.assign(size, 0.0f);
+    v.relativeAltitude.assign(size, 0.0f);
+
+    const std::int32_t ci = GridCentreRow(grid), cj = GridCentreColumn(grid);
+    const std::int32_t lastRow = grid.rows - 2, lastColumn = grid.columns - 2;
+    const float summitAzimuth = v.reference.summitAzimuth;
+    const double centreAltitude = v.reference.viewCentreAltitude;
+
+    for (std::int32_t i = 1; i <= lastRow; ++i) {
+        const float latitude = GridRowLatitude(ci, i);
+        for (std::int32_t j = 1; j <= lastColumn; ++j) {
+            const GeoPoint node{latitude, GridColumnLongitude(cj, j), static_cast<float>(grid.height(i, j))};
+            const SummitGeometry g = ComputeSummitGeometry(viewpoint, node);
+            const double r = g.altitude - centreAltitude;
+            const float a = WrappedRelativeAzimuth(g.azimuth, summitAzimuth);
+            if (a > v.azimuthMaximum) v.azimuthMaximum = a;
+            if (a < v.azimuthMinimum) v.azimuthMinimum = a;
+            if (r > v.altitudeMaximum) v.altitudeMaximum = r;
+            if (r < v.altitudeMinimum) v.altitudeMinimum = r;
+            v.relativeAzimuth[v.Index(i, j)] = a;
+            v.relativeAltitude[v.Index(i, j)] = static_cast<float>(r);
+            const bool outerRing = i == 1 || i == lastRow || j == 1 || j == lastColumn;
+            if (outerRing && r > v.edgeAltitude) v.edgeAltitude = r;
+        }
+    }
+
+    // The surveyed points sharpen the flattened peak; they do not move the extremes. A point
+    // that would fall outside the filled range (a grid other than the shipped one) is skipped.
+    for (const SummitPoint& p : summitPoints) {
+        const GeoPoint point = SummitPointPosition(p);
+        const GridCell cell = SummitPointCell(grid, point);
+        if (cell.row < 1 || cell.row > lastRow || cell.column < 1 || cell.column > lastColumn) continue;
+        const SummitGeometry g = ComputeSummitGeometry(viewpoint, point);
+        v.relativeAzimuth[v.Index(cell.row, cell.column)] = WrappedRelativeAzimuth(g.azimuth, summitAzimuth);
+        v.relativeAltitude[v.Index(cell.row, cell.column)] = static_cast<float>(g.altitude - centreAltitude);
+    }
+
+    // Inside the area the nodes surround, no single sweep over rows or columns runs far to near.
+    const float north = GridRowLatitude(ci, 1), south = GridRowLatitude(ci, lastRow);
+    const float west = GridColumnLongitude(cj, 1), east = GridColumnLongitude(cj, lastColumn);
+    v.viewpointInsideGrid = viewpoint.latitude >= south && viewpoint.latitude <= north &&
+                            viewpoint.longitude >= west && viewpoint.longitude <= east;
+    return v;
+}
+
+}  // namespace tovenka
