@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <system_error>
 
-#include "web/text_cut.h"
+#include "library/utf8_text.h"
+
 
 namespace tovenka {
 
@@ -44,7 +45,7 @@ std::optional<std::string> ElevationTextOfReply(std::string_view reply) {
     if (comma == std::string_view::npos) return std::nullopt;
     std::string_view piece = firstLine.substr(0, comma);
     if (const std::size_t colon = piece.find(':'); colon != std::string_view::npos) piece.remove_prefix(colon + 1);
-    return std::string(FirstCharacters(piece, elevationTextCharacters));
+    return std::string(Utf16Prefix(piece, elevationTextCharacters));
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include "app/constants.h"
 #include "app/number_text.h"
 #include "astro/date_value.h"
+#include "library/utf8_text.h"
 #include "terrain/summit_geometry.h"
 #include "web/elevation_lookup.h"
-#include "web/text_cut.h"
 
 namespace tovenka {
 
@@ -23,8 +23,8 @@ constexpr float nearDistance = 10.0f;  // km; nearer is refused
 PickDecision DecidePick(std::string_view pageLatitude, std::string_view pageLongitude,
                         std::string_view lastLatitudeText, std::string_view lastLongitudeText) {
     PickDecision d;
-    d.latitudeText = std::string(FirstCharacters(pageLatitude, pickedLatitudeCharacters));
-    d.longitudeText = std::string(FirstCharacters(pageLongitude, pickedLongitudeCharacters));
+    d.latitudeText = std::string(Utf16Prefix(pageLatitude, pickedLatitudeCharacters));
+    d.longitudeText = std::string(Utf16Prefix(pageLongitude, pickedLongitudeCharacters));
     if (d.latitudeText.empty() || d.longitudeText.empty()) {
         d.status = PickStatus::Empty;
         return d;

@@ -1,10 +1,10 @@
 #include "web/registered_points_page.h"
 
 #include "app/number_text.h"
+#include "library/utf8_text.h"
 #include "web/elevation_lookup.h"
 #include "web/map_page_parts.h"
 #include "web/script_text.h"
-#include "web/text_cut.h"
 
 namespace tovenka {
 
@@ -17,8 +17,8 @@ constexpr std::size_t minimumDateCharacters = 9;
 
 std::string RegisteredPointTitle(const RegisteredPoint& point) {
     std::string title = point.name + "  ";
-    if (CharacterCount(point.firstDate) >= minimumDateCharacters) title += point.firstDate;
-    if (CharacterCount(point.secondDate) >= minimumDateCharacters) title += " + " + point.secondDate;
+    if (Utf16Length(point.firstDate) >= minimumDateCharacters) title += point.firstDate;
+    if (Utf16Length(point.secondDate) >= minimumDateCharacters) title += " + " + point.secondDate;
     return title;
 }
 
