@@ -9,12 +9,12 @@ namespace tovenka {
 std::string ReadLastViewpoint() {
     QSettings settings(QStringLiteral("Tovenka"), QStringLiteral("Tovenka"));
     const QString stored = settings.value(QStringLiteral("Window/prevdata")).toString();
-    return RememberedViewpointName(stored.toStdString());
+    return ListLineName(stored.toStdString());
 }
 
 void SaveLastViewpoint(const std::string& listEditText) {
     QSettings settings(QStringLiteral("Tovenka"), QStringLiteral("Tovenka"));
-    settings.setValue(QStringLiteral("Window/prevdata"), QString::fromStdString(RememberedViewpointName(listEditText)));
+    settings.setValue(QStringLiteral("Window/prevdata"), QString::fromStdString(ListLineName(listEditText)));
     settings.sync();
 }
 

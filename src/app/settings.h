@@ -4,7 +4,9 @@
 
 namespace tovenka {
 
-// QSettings, per user: organisation "Tovenka", group "Window", key "prevdata".
+// QSettings, per user: organisation "Tovenka", group "Window", key "prevdata". The name is read
+// out of the list's text the way every list reader does it (the text before " (", trimmed), so
+// a name with a bracket of its own, such as "蛭ヶ岳(丹沢山)", comes back whole.
 std::string ReadLastViewpoint();
 // Stores the name out of the viewpoint list's edit text (without its date suffix).
 void SaveLastViewpoint(const std::string& listEditText);

@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QDate>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,13 +13,15 @@
 
 namespace tovenka {
 
-TForm1::TForm1(const WindowEnvironment& environment, QWidget* parent)
+TForm1::TForm1(const WindowEnvironment& environment, QWidget* parent,
+               const std::function<void(TForm1&)>& beforeStart)
     : QWidget(parent), environment_(environment) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tovenka"));
     setMouseTracking(true);
     resize(normalClientWidth, normalClientHeight);
     CreateControls();
+    if (beforeStart) beforeStart(*this);
     FormCreate();
 }
 
@@ -28,6 +31,21 @@ double TForm1::Today() const {
     if (environment_.today > 0) return environment_.today;
     const QDate d = QDate::currentDate();
     return EncodeDate(d.year(), d.month(), d.day());
+}
+
+void TForm1::ShowMessage(const QString& text) {
+    if (messageSink) return messageSink(text);
+    QMessageBox::information(this, QStringLiteral("Tovenka"), text);
+}
+
+bool TForm1::AskYesNo(const QString& text) {
+    if (questionSink) return questionSink(text);
+    return QMessageBox::question(this, QStringLiteral("Tovenka"), text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+void TForm1::ReportError(const std::string& message) {
+    if (!message.empty()) ShowMessage(QString::fromStdString(message));
 }
 
 void TForm1::paintEvent(QPaintEvent*) {
@@ -81,6 +99,11 @@ void TForm1::ConnectHandlers() {
     connect(Button34, &QPushButton::clicked, this, [this] { ShowHelp(); });
     connect(Button38, &QPushButton::clicked, this, [this] { ShowHelp(); });
     connect(UpDown1, &QSpinBox::valueChanged, this, [this] { FrameLensPreview(); });
+    connect(Button39, &QPushButton::clicked, this, [this] { Button39Click(); });
+    connect(Button40, &QPushButton::clicked, this, [this] { Button40Click(); });
+    connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
+    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connect(MonthCalendar1, &QCalendarWidget::clicked, this, [this] { MonthCalendar1Click(); });
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 #include "app/app_state.h"
 #include "app/window_mode.h"
@@ -40,7 +41,10 @@ struct WindowEnvironment {
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(const WindowEnvironment& environment, QWidget* parent = nullptr);
+    // `beforeStart` runs between building the controls and the start-up sequence (tests set
+    // their message sinks there).
+    explicit TForm1(const WindowEnvironment& environment, QWidget* parent = nullptr,
+                    const std::function<void(TForm1&)>& beforeStart = {});
     ~TForm1() override;
 
     AppState& state() { return state_; }
@@ -146,7 +150,22 @@ public:
 
     void PrepareFirstView();
     void ResetPickerPage();
+
+    // Messages to the user. Tests replace the two sinks to read the texts and give the answers.
+    std::function<void(const QString&)> messageSink;
+    std::function<bool(const QString&)> questionSink;
+    void ShowMessage(const QString& text);
+    bool AskYesNo(const QString& text);  // true for Yes
     void ReportError(const std::string& message);
+
+    // The sun display.
+    void ShowSunriseSunset();
+    void Button39Click();
+    void Button40Click();
+    void MonthCalendar1Click();
+    void Button11Click();
+    void Button4Click();
+    void DrawSunTrackOnView();  // the selected day's track over the picture, AND-combined
 
     // View canvas.
     void RenderCurrentView();

@@ -112,9 +112,7 @@ void TForm1::ComboBox3Change() {
 
 void TForm1::Button12Click() {
     const std::string name = ListLineName(ComboBox3->currentText().toStdString());
-    if (QMessageBox::question(this, QStringLiteral("Tovenka"), Q(DeleteQuestion(name)),
-                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-        return;
+    if (!AskYesNo(Q(DeleteQuestion(name)))) return;
     state_.listMode = RadioButton6->isChecked()   ? ListMode::SunsetByDate
                       : RadioButton7->isChecked() ? ListMode::SunriseByDate
                                                   : ListMode::ByReading;
@@ -134,9 +132,5 @@ void TForm1::Button12Click() {
     ShowViewpointAndMiniMap();
 }
 
-void TForm1::ReportError(const std::string& message) {
-    if (message.empty()) return;
-    QMessageBox::warning(this, QStringLiteral("Tovenka"), Q(message));
-}
 
 }  // namespace tovenka

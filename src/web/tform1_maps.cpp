@@ -7,15 +7,14 @@
 
 #include "app/tform1.h"
 #include "library/split_fields.h"
+#include "web/leaflet_files.h"
 #include "web/mini_map_page.h"
 #include "web/registered_points_page.h"
 
 namespace tovenka {
 
 std::string TForm1::LeafletBaseUrl() const {
-    return QUrl::fromLocalFile(QString::fromStdString(state_.paths.programFolder) + QStringLiteral("leaflet/"))
-        .toString()
-        .toStdString();
+    return FileFolderAddress(LeafletFolderPath(state_.paths.programFolder));
 }
 
 void TForm1::ShowMiniMap(bool reloadFirst) {

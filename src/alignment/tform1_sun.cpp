@@ -1,0 +1,111 @@
+// TForm1: sunrise and sunset for a chosen day, the calendar, and hiding the sun again.
+#include <QDate>
+#include <QSignalBlocker>
+
+#include "app/tform1.h"
+#include "astro/date_value.h"
+
+namespace tovenka {
+namespace {
+
+QDate ToQDate(double dateValue) {
+    const CivilDate d = DecodeDate(dateValue);
+    return QDate(d.year, d.month, d.day);
+}
+
+double FromQDate(const QDate& date) { return EncodeDate(date.year(), date.month(), date.day()); }
+
+const QString sunTimesHint = QStringLiteral("クリックした日付の日の出　日の入時刻を表示します");
+
+}  // namespace
+
+void TForm1::ShowSunriseSunset() {
+    const GeoPoint viewpoint{state_.viewpointLatitude, state_.viewpointLongitude, state_.viewpointElevation};
+    const SunriseSunsetReport report = tovenka::ShowSunriseSunset(state_.selectedDate, viewpoint, state_.sunriseState);
+    Label23->setText(QString::fromStdString(report.dateLine));
+    Label24->setText(QString::fromStdString(report.sunriseLine));
+    Label25->setText(QString::fromStdString(report.sunsetLine));
+    state_.riseMode = 0;
+}
+
+void TForm1::Button39Click() {
+    state_.calendarMode = 0;
+    Panel6->show();
+    {
+        const QSignalBlocker blocker(MonthCalendar1);
+        MonthCalendar1->setSelectedDate(ToQDate(Today()));
+    }
+    state_.selectedDate = FromQDate(MonthCalendar1->selectedDate());
+    ShowSunriseSunset();
+    if (state_.alignmentViewActive) {
+        Button10->setEnabled(true);
+        state_.alignmentViewActive = false;
+        ShowSelectedViewpoint();
+        state_.sunOverlayShown = 0;
+        ComboBox1->clear();
+        ComboBox1->hide();
+        Label21->hide();
+        Button11->setEnabled(false);
+        FrameLensPreview();
+    }
+    Panel6->show();
+    MonthCalendar1->show();
+    MonthCalendar1->setToolTip(sunTimesHint);
+}
+
+void TForm1::Button40Click() {
+    state_.calendarMode = 0;
+    Panel6->show();
+    {
+        const QSignalBlocker blocker(MonthCalendar1);
+        MonthCalendar1->setSelectedDate(ToQDate(Today()));
+    }
+    MonthCalendar1->show();
+    MonthCalendar1->setToolTip(sunTimesHint);
+    state_.selectedDate = FromQDate(MonthCalendar1->selectedDate());
+    ShowSunriseSunset();
+    state_.sunOverlayShown = 0;
+    CopyViewToWindow();
+    ComboBox1->clear();
+    ComboBox1->hide();
+    Label21->hide();
+    Button4->setEnabled(false);
+    Button9->setEnabled(true);
+}
+
+void TForm1::MonthCalendar1Click() {
+    if (state_.calendarMode == 0) {
+        state_.selectedDate = FromQDate(MonthCalendar1->selectedDate());
+        ShowSunriseSunset();
+    } else if (state_.sunOverlayShown > 0) {
+        state_.selectedDate = FromQDate(MonthCalendar1->selectedDate());
+        DrawSunTrackOnView();
+    }
+}
+
+void TForm1::Button11Click() {
+    Button10->setEnabled(true);
+    Panel6->hide();
+    state_.alignmentViewActive = false;
+    ShowSelectedViewpoint();
+    state_.sunOverlayShown = 0;
+    ComboBox1->clear();
+    ComboBox1->hide();
+    MonthCalendar1->hide();
+    Label21->hide();
+    Button11->setEnabled(false);
+    FrameLensPreview();
+}
+
+void TForm1::Button4Click() {
+    state_.sunOverlayShown = 0;
+    CopyViewToWindow();
+    ComboBox1->clear();
+    ComboBox1->hide();
+    MonthCalendar1->hide();
+    Label21->hide();
+    Button4->setEnabled(false);
+    Button9->setEnabled(true);
+}
+
+}  // namespace tovenka

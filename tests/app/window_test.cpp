@@ -1,0 +1,184 @@
+// The real window on a temporary program folder, documents folder and settings, with "today"
+// fixed and the network forced off.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/tform1.h"
+#include "astro/date_value.h"
+#include "library/split_fields.h"
+#include "library/viewpoint_library.h"
+
+using namespace tovenka;
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    QStringList messages_;
+    bool answer_ = true;
+
+    WindowEnvironment Environment(int online = 0) const {
+        WindowEnvironment e;
+        e.programFolder = (folder_->path() + "/program/").toStdString();
+        e.documentsFolder = (folder_->path() + "/documents").toStdString();
+        e.today = EncodeDate(2026, 12, 13);
+        e.onlineOverride = online;
+        return e;
+    }
+
+    std::unique_ptr<TForm1> Start(int online = 0) {
+        auto form = std::make_unique<TForm1>(Environment(online), nullptr, [this](TForm1& f) {
+            f.messageSink = [this](const QString& text) { messages_ << text; };
+            f.questionSink = [this](const QString& text) {
+                messages_ << text;
+                return answer_;
+            };
+        });
+        form->show();
+        return form;
+    }
+
+    QStringList LibraryLines() const {
+        QFile file(folder_->path() + "/program/location.csv");
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        QStringList lines;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (!line.isEmpty()) lines << QString::fromStdString(ParseLibraryBytes(line.toStdString()).at(0).text);
+        }
+        return lines;
+    }
+
+    static QString SelectLine(TForm1& form, const QString& name) {
+        for (int i = 0; i < form.ComboBox3->count(); ++i) {
+            if (form.ComboBox3->itemText(i).startsWith(name)) return form.ComboBox3->itemText(i);
+        }
+        return {};
+    }
+
+    static void Choose(TForm1& form, const QString& name) {
+        const QString line = SelectLine(form, name);
+        QVERIFY2(!line.isEmpty(), qPrintable(name));
+        form.ComboBox3->setCurrentText(line);
+        form.ComboBox3Change();
+    }
+
+private Q_SLOTS:
+    void init() {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QDir().mkpath(folder_->path() + "/program");
+        QSettings(QStringLiteral("Tovenka"), QStringLiteral("Tovenka")).clear();
+        messages_.clear();
+        answer_ = true;
+    }
+
+    void firstStartWritesTheBuiltInRowsWithTheirNextDays() {
+        auto form = Start();
+        const QStringList lines = LibraryLines();
+        QCOMPARE(lines.size(), 6);
+        const double today = EncodeDate(2026, 12, 13);
+        for (const QString& line : lines) {
+            const FieldSlots f = SplitFields(line.toStdString());
+            const auto first = ParseShortDate(f[7]);
+            QVERIFY2(first, qPrintable(line));
+            const double date = EncodeDate(first->year, first->month, first->day);
+            QVERIFY2(date >= today - 7 && date <= today + 361, qPrintable(line));
+        }
+        // Listed by reading, kana order: イナムラガサキ comes first, ヒルガダケ last.
+        QCOMPARE(form->ComboBox3->count(), 6);
+        QVERIFY(form->ComboBox3->itemText(0).startsWith(QStringLiteral("稲村ガ崎")));
+        QVERIFY(form->ComboBox3->itemText(5).startsWith(QStringLiteral("蛭ヶ岳(丹沢山)")));
+        QVERIFY(form->RadioButton5->isChecked());
+        QVERIFY(!form->viewPicture().isNull());
+        QVERIFY(messages_.isEmpty());
+    }
+
+    void choosingAnEntryShowsItsTextsAndDrawsItsView() {
+        auto form = Start();
+        Choose(*form, QStringLiteral("田貫湖キャンプ場"));
+        QCOMPARE(form->state().currentName, std::string("田貫湖キャンプ場"));
+        const QStringList label = form->Label12->text().split(QStringLiteral("\r\n"));
+        QCOMPARE(label.size(), 3);
+        QCOMPARE(label[0], QStringLiteral("( タヌキコキャンプジョウ / 静岡県富士宮市猪之頭２９２９ )"));
+        QCOMPARE(label[1], QStringLiteral("緯度= 35.345874  / 経度= 138.558364  / 標高= 669m"));
+        QVERIFY(label[2].startsWith(QStringLiteral("富士山までの距離= 16Km / 方位= 83度")));
+        // The summit stands in the middle column, east of the lake.
+        QCOMPARE(form->state().view.viewWidth, 1017);
+        QCOMPARE(form->state().view.viewHeight, 588 - 234);
+        QVERIFY(form->state().view.summitAzimuth > 80 && form->state().view.summitAzimuth < 90);
+        QVERIFY(form->Panel8->isVisible());
+    }
+
+    void sunriseAndSunsetForTodayAndAnotherDay() {
+        auto form = Start();
+        Choose(*form, QStringLiteral("田貫湖キャンプ場"));
+        form->Button39->click();
+        QVERIFY(form->Panel6->isVisible());
+        QVERIFY(form->MonthCalendar1->isVisible());
+        QCOMPARE(form->Label23->text(), QStringLiteral("2026/12/13の日出没"));
+        QVERIFY(form->Label24->text().startsWith(QStringLiteral("日の出： 6:")));
+        QVERIFY(form->Label25->text().startsWith(QStringLiteral("日の入： 16:")));
+        const QString winterSunset = form->Label25->text();
+        form->MonthCalendar1->setSelectedDate(QDate(2027, 6, 21));
+        form->MonthCalendar1Click();
+        QCOMPARE(form->Label23->text(), QStringLiteral("2027/06/21の日出没"));
+        QVERIFY(form->Label25->text().startsWith(QStringLiteral("日の入： 19:")));
+        QVERIFY(form->Label25->text() != winterSunset);
+    }
+
+    void deletingAnEntryRewritesTheFile() {
+        auto form = Start();
+        Choose(*form, QStringLiteral("スカイツリー第1展望台"));
+        answer_ = true;
+        form->Button12->click();
+        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(messages_[0], QStringLiteral("スカイツリー第1展望台を削除します。よろしいですか？"));
+        const QStringList lines = LibraryLines();
+        QCOMPARE(lines.size(), 5);
+        for (const QString& line : lines) QVERIFY(!line.startsWith(QStringLiteral("スカイツリー第1展望台,")));
+        QCOMPARE(form->ComboBox3->count(), 5);
+        // The file's first entry becomes current.
+        QCOMPARE(form->state().currentName, std::string("鵠沼海岸"));
+
+        answer_ = false;  // "No" keeps everything
+        form->Button12->click();
+        QCOMPARE(LibraryLines().size(), 5);
+    }
+
+    void theRememberedViewpointComesBack() {
+        {
+            auto form = Start();
+            Choose(*form, QStringLiteral("蛭ヶ岳(丹沢山)"));
+            form->close();
+        }
+        auto again = Start();
+        QCOMPARE(again->state().currentName, std::string("蛭ヶ岳(丹沢山)"));
+        QVERIFY(again->ComboBox3->currentText().startsWith(QStringLiteral("蛭ヶ岳(丹沢山)")));
+    }
+
+    void offlineShowsTheNoticeAndDisablesTheMap() {
+        auto offline = Start(0);
+        QVERIFY(offline->Panel9->isVisible());
+        QVERIFY(!offline->Button29->isEnabled());
+        offline.reset();
+        auto online = Start(1);
+        QVERIFY(!online->Panel9->isVisible());
+        QVERIFY(online->Button29->isEnabled());
+    }
+};
+
+int main(int argc, char** argv) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // the embedded browsers need it
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);  // settings go to a test location, not the user's
+    WindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_test.moc"
