@@ -20,7 +20,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     try {
         app.parse(reversed);
         const nlohmann::ordered_json result = action();
-        out << result.dump() << '\n';
+        // A subcommand that returns a bare string (a list, a calendar file) prints it as it stands.
+        if (result.is_string()) out << result.get_ref<const std::string&>();
+        else out << result.dump() << '\n';
         return 0;
     } catch (const CLI::Success& e) {  // --help on the tool or a subcommand
         return app.exit(e, out, err);

@@ -1,7 +1,133 @@
+// tovenka-cli library list | refresh | calendar: the viewpoint library file from the command line.
+#include <chrono>
+
 #include "cli/cli_arguments.h"
+#include "library/alignment_calendar.h"
+#include "library/library_orders.h"
+#include "library/library_refresh.h"
+#include "library/split_fields.h"
+#include "library/viewpoint_library.h"
 
 namespace tovenka::cli {
+namespace {
 
-void AddLibraryCommand(CLI::App&, Action&) {}
+// Today in Japan Standard Time (UTC+9) as a whole-day date value.
+double TodayInJapan() {
+    using namespace std::chrono;
+    const auto japan = floor<days>(system_clock::now() + hours(9));
+    return static_cast<double>(japan.time_since_epoch().count()) + EncodeDate(1970, 1, 1);
+}
+
+double TodayArgument(const std::string& text) {
+    if (text.empty()) return TodayInJapan();
+    const CivilDate date = DateArgument(text);
+    return EncodeDate(date.year, date.month, date.day);
+}
+
+// The library in a file that must exist; with no entry it holds the built-in rows, as the
+// program would show them, and nothing is written.
+ViewpointLibrary ExistingLibrary(const std::string& path) {
+    LibraryLoad load = ReadViewpointLibrary(path);
+    if (!load.fileFound) throw BadInput("no library file: " + path);
+    if (!load.status.ok) throw BadInput(load.status.error);
+    if (load.library.libraryCount() == 0) {
+        for (const std::string_view row : builtInRows) load.library.libraryLines.push_back(LibraryLine::Built(std::string(row)));
+    }
+    return load.library;
+}
+
+nlohmann::ordered_json Problems(const std::vector<EntryProblem>& problems) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const EntryProblem& p : problems) list.push_back({{"entry", p.entry}, {"name", p.name}, {"message", p.message}});
+    return list;
+}
+
+void AddListCommand(CLI::App& library, Action& action) {
+    struct Args {
+        std::string file, order = "reading";
+    };
+    auto args = std::make_shared<Args>();
+    auto* cmd = library.add_subcommand("list", "The lines of the viewpoint list, one per line (UTF-8)");
+    cmd->add_option("FILE", args->file, "location.csv (code page 932)")->required();
+    cmd->add_option("--order", args->order, "reading, sunset or sunrise")
+        ->check(CLI::IsMember({"reading", "sunset", "sunrise"}));
+    cmd->callback([args, &action] {
+        action = [args] {
+            const ViewpointLibrary lib = ExistingLibrary(args->file);
+            std::vector<std::string> lines;
+            if (args->order == "reading") {
+                lines = ListLines(lib, ListMode::ByReading, BuildReadingOrder(lib));
+            } else {
+                const DateOrders orders = BuildDateOrders(lib);
+                lines = args->order == "sunset" ? ListLines(lib, ListMode::SunsetByDate, orders.sunsetOrder)
+                                                : ListLines(lib, ListMode::SunriseByDate, orders.sunriseOrder);
+            }
+            std::string text;
+            for (const std::string& line : lines) text += line + "\n";
+            return nlohmann::ordered_json(text);  // printed as it stands
+        };
+    });
+}
+
+void AddRefreshCommand(CLI::App& library, Action& action) {
+    struct Args {
+        std::string file, today;
+    };
+    auto args = std::make_shared<Args>();
+    auto* cmd = library.add_subcommand(
+        "refresh", "The start-up refresh: new alignment days for every due entry, written back to the file");
+    cmd->add_option("FILE", args->file, "location.csv; created with the built-in rows when missing or empty")
+        ->required();
+    cmd->add_option("--today", args->today, "YYYY/MM/DD; default: today in Japan Standard Time");
+    cmd->callback([args, &action] {
+        const double today = TodayArgument(args->today);
+        action = [args, today] {
+            LibraryLoad load = LoadViewpointLibrary(args->file);
+            if (!load.status.ok) throw BadInput(load.status.error);
+            const RefreshAndSave result = RefreshAndSaveLibrary(load.library, today, LibraryAlignmentSearch());
+            if (!result.saved.ok) throw BadInput(result.saved.error);
+            nlohmann::ordered_json changed = nlohmann::ordered_json::array();
+            for (const EntryChange& c : result.report.changes) {
+                changed.push_back({{"entry", c.entry}, {"name", c.name}, {"old", c.oldLine}, {"new", c.newLine}});
+            }
+            return nlohmann::ordered_json{{"file", args->file},
+                                          {"today", FormatShortDate(today)},
+                                          {"builtInRowsWritten", load.builtInRowsWritten},
+                                          {"entries", load.library.libraryCount()},
+                                          {"due", result.report.dueCount},
+                                          {"searched", result.report.searchedCount},
+                                          {"changed", changed},
+                                          {"problems", Problems(result.report.problems)}};
+        };
+    });
+}
+
+void AddCalendarCommand(CLI::App& library, Action& action) {
+    struct Args {
+        std::string file, today;
+    };
+    auto args = std::make_shared<Args>();
+    auto* cmd = library.add_subcommand("calendar", "An iCalendar file of every entry's alignment days of the year");
+    cmd->add_option("FILE", args->file, "location.csv (code page 932)")->required();
+    cmd->add_option("--today", args->today, "YYYY/MM/DD; default: today in Japan Standard Time");
+    cmd->callback([args, &action] {
+        const double today = TodayArgument(args->today);
+        action = [args, today] {
+            const ViewpointLibrary lib = ExistingLibrary(args->file);
+            const CalendarEntries collected = CollectCalendarEntries(lib, today, LibraryAlignmentSearch());
+            return nlohmann::ordered_json(AlignmentCalendar(collected.entries, today));  // printed as it stands
+        };
+    });
+}
+
+}  // namespace
+
+void AddLibraryCommand(CLI::App& app, Action& action) {
+    auto* library = app.add_subcommand("library", "The viewpoint library file (location.csv)");
+    library->require_subcommand(1);
+    AddListCommand(*library, action);
+    AddRefreshCommand(*library, action);
+    AddCalendarCommand(*library, action);
+}
 
 }  // namespace tovenka::cli

@@ -8,6 +8,7 @@
 
 #include "astro/date_value.h"
 #include "library/split_fields.h"
+#include "library/viewpoint_library.h"
 #include "library_test_support.h"
 
 namespace tovenka {
@@ -139,6 +140,30 @@ TEST(RefreshAlignmentDates, ASearchThatThrowsReachesTheCaller) {
         throw std::runtime_error("search failed");
     };
     EXPECT_THROW(RefreshAlignmentDates(library, today, failing, {}, 2), std::runtime_error);
+}
+
+TEST(RefreshAlignmentDates, TheProductionSearchOnTheBuiltInRows) {
+    ViewpointLibrary library;
+    for (const std::string_view row : builtInRows) library.libraryLines.push_back(LibraryLine::Built(std::string(row)));
+    // Due south of the summit: the sun never rises or sets there.
+    library.libraryLines.push_back(LibraryLine::Built("South of the summit,s,x,35.0,138.73079,10,"));
+    ViewpointLibrary oneByOne = library;
+    const double newYear = EncodeDate(2014, 1, 1);
+    const RefreshReport report = RefreshAlignmentDates(library, newYear, LibraryAlignmentSearch());
+    RefreshAlignmentDates(oneByOne, newYear, LibraryAlignmentSearch(), {}, 1);
+    EXPECT_EQ(Texts(library), Texts(oneByOne));
+    EXPECT_EQ(report.dueCount, 7);
+    EXPECT_EQ(library.Line(7), "South of the summit,s,x,35.0,138.73079,10,OB,OB");
+    for (int entry = 1; entry <= 6; ++entry) {
+        const FieldSlots fields = SplitFields(library.Line(entry));
+        EXPECT_EQ(JoinFields(fields, 6), JoinFields(SplitFields(builtInRows[static_cast<std::size_t>(entry - 1)]), 6));
+        ASSERT_EQ(fields[7].size(), 10u) << library.Line(entry);
+        EXPECT_GE(fields[7], "2013/12/25") << library.Line(entry);  // a week back at most
+        EXPECT_LT(fields[7], "2015/01/01") << library.Line(entry);
+    }
+    // 鵠沼海岸 sees the sun set on the summit in spring and late summer.
+    EXPECT_EQ(SplitFields(library.Line(1))[7].substr(0, 7), "2014/04");
+    EXPECT_EQ(SplitFields(library.Line(1))[8].substr(0, 7), "2014/09");
 }
 
 class RefreshAndSave : public testing::ScratchFolder {};

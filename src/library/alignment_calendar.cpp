@@ -1,0 +1,151 @@
+#include "library/alignment_calendar.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "astro/date_value.h"
+#include "library/field_number.h"
+#include "library/split_fields.h"
+#include "library/utf8_text.h"
+
+namespace tovenka {
+namespace {
+
+// Longest content line in octets before it is folded.
+constexpr std::size_t foldLength = 75;
+
+// Escapes a TEXT value: backslash, semicolon, comma and line breaks.
+std::string EscapeText(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\\' || c == ';' || c == ',') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c != '\r') {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Appends one content line, folded so no line exceeds 75 octets and no character is split.
+void AppendLine(std::string& out, std::string_view line) {
+    std::size_t limit = foldLength;
+    while (line.size() > limit) {
+        std::size_t cut = limit;
+        while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+        out.append(line.substr(0, cut)).append("\r\n ");
+        line.remove_prefix(cut);
+        limit = foldLength - 1;  // the leading blank of a continuation line counts
+    }
+    out.append(line).append("\r\n");
+}
+
+// "20140403" of a date value.
+std::string BasicDate(double date) {
+    const CivilDate d = DecodeDate(date);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", d.year, d.month, d.day);
+    return text;
+}
+
+// "20140403T174700" of a day and a time of day (whole minutes).
+std::string BasicDateTime(double date, double time) {
+    const long minutes = std::lround(time * 1440.0);
+    char text[24];
+    std::snprintf(text, sizeof text, "%sT%02ld%02ld00", BasicDate(date).c_str(), minutes / 60 % 24, minutes % 60);
+    return text;
+}
+
+// "17:47" of a time of day (whole minutes).
+std::string ClockText(double time) {
+    const long minutes = std::lround(time * 1440.0);
+    char text[16];
+    std::snprintf(text, sizeof text, "%ld:%02ld", minutes / 60 % 24, minutes % 60);
+    return text;
+}
+
+// The double value of a field that reads as a number (ParseFieldNumber accepted it).
+double DecimalValue(std::string_view text) {
+    text = TrimControls(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// A short stable fingerprint of a name, so the same entry's day keeps its UID from one export
+// to the next (FNV-1a, 32 bits).
+std::string NameHash(std::string_view name) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", hash);
+    return text;
+}
+
+}  // namespace
+
+CalendarEntries CollectCalendarEntries(const ViewpointLibrary& library, double today,
+                                       const EntryAlignmentSearch& search, unsigned threads) {
+    CalendarEntries collected;
+    std::vector<CalendarEntry> candidates;
+    for (int entry = 1; entry <= library.libraryCount(); ++entry) {
+        const FieldSlots fields = SplitFields(library.Line(entry));
+        const std::optional<float> latitude = ParseFieldNumber(fields[4]);
+        const std::optional<float> longitude = ParseFieldNumber(fields[5]);
+        const std::optional<float> elevation = fields[6].empty() ? std::optional<float>(-1.0f) : ParseFieldNumber(fields[6]);
+        if (!latitude || !longitude || !elevation) {
+            collected.problems.push_back({entry, fields[1], "位置が数値ではありません"});
+            continue;
+        }
+        if (!(*latitude > 0 && *longitude > 0 && *elevation >= 0)) continue;
+        candidates.push_back({entry, fields[1], fields[3], {*latitude, *longitude, *elevation},
+                              DecimalValue(fields[4]), DecimalValue(fields[5]), {}});
+    }
+    std::vector<GeoPoint> viewpoints;
+    for (const CalendarEntry& c : candidates) viewpoints.push_back(c.viewpoint);
+    const auto days = SearchAll(viewpoints, today, search, {}, threads);
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (days[i].empty()) continue;
+        candidates[i].days = days[i];
+        collected.entries.push_back(std::move(candidates[i]));
+    }
+    return collected;
+}
+
+std::string AlignmentCalendar(const std::vector<CalendarEntry>& entries, double today) {
+    std::string out;
+    for (const char* line : {"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Tovenka//Diamond Fuji days//JA",
+                             "CALSCALE:GREGORIAN", "X-WR-CALNAME:ダイヤモンド富士", "BEGIN:VTIMEZONE",
+                             "TZID:Asia/Tokyo", "BEGIN:STANDARD", "DTSTART:19700101T000000", "TZOFFSETFROM:+0900",
+                             "TZOFFSETTO:+0900", "TZNAME:JST", "END:STANDARD", "END:VTIMEZONE"}) {
+        AppendLine(out, line);
+    }
+    const std::string stamp = BasicDate(today) + "T000000Z";
+    for (const CalendarEntry& entry : entries) {
+        char geo[64];
+        std::snprintf(geo, sizeof geo, "GEO:%.6f;%.6f", entry.geoLatitude, entry.geoLongitude);
+        for (const AlignmentDay& day : entry.days) {
+            const char* side = day.time < 0.5 ? "朝日" : "夕日";
+            AppendLine(out, "BEGIN:VEVENT");
+            AppendLine(out, "UID:" + BasicDate(day.date) + "-" + NameHash(entry.name) + "@tovenka");
+            AppendLine(out, "DTSTAMP:" + stamp);
+            AppendLine(out, "DTSTART;TZID=Asia/Tokyo:" + BasicDateTime(day.date, day.time));
+            AppendLine(out, "SUMMARY:" + EscapeText(entry.name + " ダイヤモンド富士"));
+            AppendLine(out, "DESCRIPTION:" + EscapeText(std::string(side) + "のダイヤモンド富士 " + ClockText(day.time) +
+                                                       "\n" + entry.description));
+            AppendLine(out, "LOCATION:" + EscapeText(entry.name));
+            AppendLine(out, geo);
+            AppendLine(out, "END:VEVENT");
+        }
+    }
+    AppendLine(out, "END:VCALENDAR");
+    return out;
+}
+
+}  // namespace tovenka

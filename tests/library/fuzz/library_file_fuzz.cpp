@@ -1,0 +1,57 @@
+// Fuzz target: the library file reader on any bytes, and what reads its lines afterwards.
+// Whatever the bytes, every line must come back byte for byte, and the text must survive a
+// trip through the encoder.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "astro/date_value.h"
+#include "library/cp932_text.h"
+#include "library/library_orders.h"
+#include "library/library_refresh.h"
+#include "library/viewpoint_library.h"
+#include "library/viewpoint_lookup.h"
+
+namespace {
+
+void Require(bool condition) {
+    if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace tovenka;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    ViewpointLibrary library;
+    library.libraryLines = ParseLibraryBytes(bytes);
+
+    std::string file;
+    Require(EncodeLibraryFile(library, file).ok);
+    const std::vector<LibraryLine> again = ParseLibraryBytes(file);
+    Require(again.size() == library.libraryLines.size());
+    for (std::size_t i = 0; i < again.size(); ++i) {
+        const LibraryLine& line = library.libraryLines[i];
+        Require(line.fromFile && line.fileBytes.find_first_of("\r\n") == std::string::npos);
+        Require(again[i].fileBytes == line.fileBytes && again[i].text == line.text);
+        // The text encodes (undecodable bytes through their stand-ins) and decodes to itself.
+        const Cp932Encoding encoded = EncodeCp932(line.text);
+        Require(encoded.ok() && DecodeCp932(encoded.bytes) == line.text);
+        const LibraryLine rebuilt = RebuildLine(line, 6, ",OB,OB");
+        if (rebuilt.fromFile) Require(DecodeCp932(rebuilt.fileBytes) == rebuilt.text);
+    }
+
+    // The readers of the lines: orders, list lines, lookup, due rule.
+    const std::vector<int> reading = BuildReadingOrder(library);
+    Require(reading.size() == library.libraryLines.size());
+    const DateOrders dates = BuildDateOrders(library);
+    Require(dates.sunsetOrder.size() + dates.sunriseOrder.size() + dates.problems.size() <= library.libraryLines.size());
+    for (const std::string& line : ListLines(library, ListMode::ByReading, reading)) (void)ListLineName(line);
+    (void)ListLines(library, ListMode::SunsetByDate, dates.sunsetOrder);
+    for (int entry = 1; entry <= library.libraryCount() && entry <= 8; ++entry) {
+        const FoundViewpoint found = FindViewpoint(library, ListLineName(ListLine(library.Line(entry), ListMode::ByReading)));
+        (void)IsDue(found.firstDate, EncodeDate(2030, 1, 1));
+    }
+    return 0;
+}
