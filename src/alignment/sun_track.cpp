@@ -1,0 +1,82 @@
+#include "alignment/sun_track.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "astro/date_value.h"
+#include "astro/sun_position.h"
+
+namespace tovenka {
+
+SunTrack ComputeSunTrack(const SunTrackRequest& request, SunriseState& sunriseState) {
+    SunTrack track;
+    const ViewProjection& projection = request.projection;
+    const double scaled = request.semidiameter * projection.pixelsPerDegree;
+    track.sunRadiusPixels = TruncToPixel(scaled);
+    track.sunDiameterPixels = TruncToPixel(scaled * 2);  // from the product: may exceed twice the radius
+    track.date = DecodeDate(request.selectedDate);
+
+    const bool sunrise = !(projection.summitAzimuth > 180);
+    track.riseMode = sunrise ? 1 : 0;
+    track.event = ComputeSunriseOrSunset(track.date.year, track.date.month, track.date.day,
+                                         sunrise ? SunEvent::sunrise : SunEvent::sunset, request.viewpoint, sunriseState);
+    track.eventTime = track.event.time;
+    const int step = sunrise ? 2 : -2;                                            // minutes
+    const int startMinute = static_cast<int>(std::trunc(track.eventTime * 24 * 60));  // seconds dropped
+
+    std::int32_t y = 1000;
+    int i = 0;
+    while (y > -10) {
+        if (i == trackCapacity) {
+            track.cutAtCapacity = true;
+            break;
+        }
+        const int s = 60 * startMinute + i * step * 60;
+        const int hour = s / 3600;
+        const int minute = s / 60 - 60 * hour;
+        const int second = s - 3600 * hour - 60 * minute;
+        const SunPosition sun = ComputeSunPosition(
+            CalcTime{track.date.year, track.date.month, track.date.day, hour, minute, second},
+            request.viewpoint.latitude, request.viewpoint.longitude);
+        const PixelPoint p = projection.Project(sun.azimuth, sun.apparentAltitude);
+        y = p.y;
+        track.trackX[i] = p.x;
+        track.trackY[i] = p.y;
+        track.trackSeconds[i] = s;
+        ++i;
+        if (p.x > trackViewMargin && p.x < request.viewWidth - trackViewMargin && p.y > trackViewMargin &&
+            p.y < request.viewHeight - trackViewMargin) {
+            track.trackInView = 1;
+        }
+    }
+    track.trackCount = i;
+
+    track.lineEnd = track.trackCount - 1;
+    for (int k = 1; k < track.trackCount; ++k) {
+        if (track.trackY[k] < 2) {
+            track.lineEnd = k;
+            break;
+        }
+    }
+    return track;
+}
+
+std::string TrackLabel(std::int32_t seconds) {
+    const int hour = seconds / 3600;
+    const int minute = seconds / 60 - 60 * hour;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d", hour, minute);
+    return text;
+}
+
+std::string TrackDateLine(double selectedDate) { return "年月日： " + FormatShortDate(selectedDate); }
+
+std::string TrackEventLine(const SunTrack& track) {
+    return (track.riseMode ? "日の出時刻： " : "日の入時刻： ") + FormatLongTime(track.eventTime);
+}
+
+std::string TrackOutOfViewMessage(double selectedDate) {
+    return FormatShortDate(selectedDate) + "には描画範囲内に太陽は来ません";
+}
+
+}  // namespace tovenka

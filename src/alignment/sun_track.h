@@ -1,0 +1,65 @@
+#pragma once
+// The sun's track over the view for one day: its position every two minutes, starting at the
+// whole minute of sunrise and going forward (summit in the east) or at the whole minute of
+// sunset and going backward (summit in the west), until it stands 10 pixels above the view's
+// top edge or the track is full.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "astro/date_value.h"
+#include "astro/sunrise_sunset.h"
+#include "terrain/summit_geometry.h"
+#include "terrain/view_projection.h"
+
+namespace tovenka {
+
+// The track holds at most this many positions (indices 0 to 150).
+inline constexpr int trackCapacity = 151;
+
+// Positions 30 pixels or less from an edge of the view do not count as visible.
+inline constexpr std::int32_t trackViewMargin = 30;
+
+struct SunTrackRequest {
+    ViewProjection projection;   // the rendered view's
+    std::int32_t viewWidth = 0;  // pixels
+    std::int32_t viewHeight = 0; // pixels
+    double selectedDate = 0.0;   // the day to draw (its time of day is ignored)
+    GeoPoint viewpoint;
+    double semidiameter = 0.0;   // degrees: the sun's apparent radius, as the last sun position left it
+};
+
+struct SunTrack {
+    std::int32_t riseMode = 0;           // 1: sunrise side (summit azimuth up to 180), 0: sunset side
+    std::int32_t sunRadiusPixels = 0;    // trunc(semidiameter * pixelsPerDegree)
+    std::int32_t sunDiameterPixels = 0;  // trunc(semidiameter * pixelsPerDegree * 2)
+    std::array<std::int32_t, trackCapacity> trackX{};
+    std::array<std::int32_t, trackCapacity> trackY{};
+    std::array<std::int32_t, trackCapacity> trackSeconds{};  // Japan Standard Time, seconds since midnight
+    std::int32_t trackCount = 0;
+    std::int32_t trackInView = 0;  // 1 when a position lies inside the view less its margin
+    // The connecting line runs from position 0 to this one: the first after it whose y is
+    // below 2, or the last.
+    std::int32_t lineEnd = 0;
+    bool cutAtCapacity = false;    // the sun had not left the view's top when the track was full
+    SunEventResult event;          // the sunrise or sunset the track starts from
+    double eventTime = 0.0;        // sunriseTime or sunsetTime: fraction of a day
+    CivilDate date;                // calcYear, calcMonth, calcDay of the day drawn
+};
+
+// Positions, times and sizes of the track; the sunrise or sunset iteration carries its hour angle
+// in `sunriseState` as the program does.
+SunTrack ComputeSunTrack(const SunTrackRequest& request, SunriseState& sunriseState);
+
+// "HH:MM" of a track position's time: 06:04, never 6:4.
+std::string TrackLabel(std::int32_t seconds);
+
+// The two text lines drawn at the top left of the overlay.
+std::string TrackDateLine(double selectedDate);     // "年月日： 2013/04/21"
+std::string TrackEventLine(const SunTrack& track);  // "日の出時刻： 5:16:40" or "日の入時刻： …"
+
+// The message shown when no position lies inside the view:
+// "2013/04/21には描画範囲内に太陽は来ません".
+std::string TrackOutOfViewMessage(double selectedDate);
+
+}  // namespace tovenka
