@@ -1,6 +1,15 @@
 // Alignment search per viewpoint: the fast search and the minute scan it must equal, for the six
-// built-in library viewpoints with today 2013/01/01.
+// built-in library viewpoints with today 2013/01/01; and the sun track's overlay.
 #include <benchmark/benchmark.h>
+
+#ifdef TOVENKA_BENCH_WITH_DRAW
+#include <QGuiApplication>
+#include <cstdlib>
+
+#include "alignment/sun_track_drawing.h"
+#include "terrain/height_grid.h"
+#include "terrain/view_directions.h"
+#endif
 
 #include "alignment/alignment_search.h"
 #include "alignment/viewpoint_alignment.h"
@@ -39,5 +48,24 @@ void BM_AlignmentSearchMinuteScan(benchmark::State& state) { RunSearch<SearchAli
 
 BENCHMARK(BM_AlignmentSearch)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AlignmentSearchMinuteScan)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+#ifdef TOVENKA_BENCH_WITH_DRAW
+// The track of 田貫湖キャンプ場's alignment day over the window's view (1017 x 354), labels included.
+void BM_DrawSunTrack(benchmark::State& state) {
+    if (!QCoreApplication::instance()) {
+        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "tovenka_alignment_bench";
+        static char* argv[] = {name, nullptr};
+        new QGuiApplication(argc, argv);  // fonts for the labels; lives as long as the process
+    }
+    const GeoPoint tanuki = builtIns[5].point;
+    const ViewFields fields = ComputeViewFields(ComputeViewDirections(LoadEmbeddedHeightGrid(), tanuki), 1017, 354);
+    const double day = EncodeDate(2013, 4, 21);
+    SunriseState sunriseState;
+    for (auto _ : state) benchmark::DoNotOptimize(DrawSunTrack(fields, day, tanuki, 0.2667, sunriseState));
+}
+BENCHMARK(BM_DrawSunTrack)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace

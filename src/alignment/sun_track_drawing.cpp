@@ -32,6 +32,7 @@ QImage DrawSunTrackOverlay(const SunTrack& track, std::int32_t viewWidth, std::i
     if (withText) {
         QFont font(QStringLiteral("IPAGothic"));
         font.setPixelSize(12);
+        font.setStyleStrategy(QFont::NoAntialias);  // black only: the overlay is ANDed over the picture
         painter.setFont(font);
         ascent = QFontMetrics(font).ascent();
     }

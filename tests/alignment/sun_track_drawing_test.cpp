@@ -1,0 +1,85 @@
+#include "alignment/sun_track_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include "astro/date_value.h"
+#include "terrain/height_grid.h"
+#include "terrain/view_directions.h"
+
+namespace tovenka {
+namespace {
+
+constexpr QRgb white = 0xffffffff, black = 0xff000000;
+
+struct Drawn {
+    ViewFields fields;
+    SunTrackDrawing drawing;
+};
+
+Drawn DrawFor(const GeoPoint& viewpoint, double date) {
+    const ViewFields fields = ComputeViewFields(ComputeViewDirections(LoadEmbeddedHeightGrid(), viewpoint), 1017, 354);
+    SunriseState state;
+    return {fields, DrawSunTrack(fields, date, viewpoint, 0.2667, state)};
+}
+
+bool BlackNear(const QImage& image, int x, int y, int radius) {
+    for (int v = y - radius; v <= y + radius; ++v) {
+        for (int u = x - radius; u <= x + radius; ++u) {
+            if (image.rect().contains(u, v) && image.pixel(u, v) == black) return true;
+        }
+    }
+    return false;
+}
+
+TEST(SunTrackDrawing, DiscsMarksAndTextsInBlackOnWhite) {
+    const Drawn d = DrawFor({35.345873f, 138.558366f, 669}, EncodeDate(2013, 4, 21));
+    const QImage& overlay = d.drawing.overlay;
+    ASSERT_EQ(overlay.size(), QSize(1017, 354));
+    EXPECT_FALSE(d.drawing.missMessageDue);
+    const SunTrack& t = d.drawing.track;
+    int visible = 0;
+    for (int i = 0; i < t.trackCount; ++i) {
+        if (!overlay.rect().contains(t.trackX[i], t.trackY[i])) continue;
+        ++visible;
+        EXPECT_TRUE(BlackNear(overlay, t.trackX[i], t.trackY[i], 2)) << i;  // the centre mark
+        // The disc's outline, one radius to the left of the centre.
+        EXPECT_TRUE(BlackNear(overlay, t.trackX[i] - t.sunRadiusPixels, t.trackY[i], 1)) << i;
+    }
+    EXPECT_GT(visible, 10);
+    // The date and sunrise lines at the top left; white far from the track.
+    int inked = 0;
+    for (int y = 135; y < 175; ++y) {
+        for (int x = 15; x < 200; ++x) inked += overlay.pixel(x, y) != white;
+    }
+    EXPECT_GT(inked, 50);
+    EXPECT_EQ(overlay.pixel(1016, 353), white);
+}
+
+TEST(SunTrackDrawing, AndCombinationKeepsThePictureUnderWhite) {
+    QImage picture(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) picture.setPixel(x, y, qRgb(x * 6, y * 8, 200));
+    }
+    QImage overlay(40, 30, QImage::Format_RGB32);
+    overlay.fill(Qt::white);
+    overlay.setPixel(5, 5, black);
+    overlay.setPixel(6, 5, qRgb(255, 0, 0));  // red keeps only the red part
+    const QImage before = picture;
+    CombineSunOverlay(picture, overlay);
+    EXPECT_EQ(picture.pixel(5, 5), black);
+    EXPECT_EQ(picture.pixel(6, 5), qRgb(36, 0, 0));
+    EXPECT_EQ(picture.pixel(20, 20), before.pixel(20, 20));
+    EXPECT_EQ(picture.pixel(39, 29), before.pixel(39, 29));
+}
+
+TEST(SunTrackDrawing, ADayOutsideTheViewIsReported) {
+    // Seen from Kugenuma the sun of 2013/06/21 sets some 20 degrees right of the summit, outside
+    // the view.
+    const Drawn d = DrawFor({35.315790f, 139.465682f, 4}, EncodeDate(2013, 6, 21));
+    EXPECT_EQ(d.drawing.track.trackInView, 0);
+    EXPECT_TRUE(d.drawing.missMessageDue);
+    EXPECT_EQ(d.drawing.missMessage, "2013/06/21には描画範囲内に太陽は来ません");
+}
+
+}  // namespace
+}  // namespace tovenka
