@@ -55,12 +55,20 @@ std::vector<ScaleTick> AzimuthScaleTicks(const ViewFields& f) {
     const std::int32_t n = f.scaleLast - f.scaleFirst + 1;
     std::vector<ScaleTick> ticks;
     if (n < 0) return ticks;
+    // Labels every 5 degrees once there are more than 30 ticks. Spans wide enough to crowd
+    // those together (from beside or inside the grid) label every 10, 30 or 90 degrees, so
+    // that labels three digits wide never overlap.
+    std::int32_t labelStep = n <= 30 ? 1 : 5;
+    constexpr double labelSpacing = 30;  // pixels
+    for (const std::int32_t wider : {10, 30, 90}) {
+        if (labelStep == 1 || labelStep * static_cast<double>(f.pixelsPerDegree) >= labelSpacing) break;
+        labelStep = wider;
+    }
     const std::int32_t cx = f.viewWidth / 2;
     for (std::int32_t s = 0; s <= n; ++s) {
         const std::int32_t degree = f.scaleFirst + s;
-        const bool five = degree % 5 == 0;
         ticks.push_back({degree, TruncToPixel((degree - static_cast<double>(f.summitAzimuth)) * f.pixelsPerDegree + cx),
-                         five ? 20 : 10, n <= 30 || five});
+                         degree % 5 == 0 ? 20 : 10, degree % labelStep == 0});
     }
     return ticks;
 }

@@ -48,7 +48,8 @@ struct ScaleTick {
     std::int32_t degree = 0;  // not wrapped: 360 and more, or negative, across north
     std::int32_t x = 0;       // column
     std::int32_t length = 0;  // pixels up from baseY: 20 at multiples of 5, else 10
-    bool labelled = false;    // every tick when there are at most 30, else multiples of 5
+    bool labelled = false;    // every tick when there are at most 30, else multiples of 5 (or
+                              // of 10, 30, 90 where those would crowd together)
 };
 std::vector<ScaleTick> AzimuthScaleTicks(const ViewFields& fields);
 
