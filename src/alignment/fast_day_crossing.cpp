@@ -212,8 +212,9 @@ DayMiss FastDayModel::DayMissOf(double date) const {
     DayProbe probe(civil, input_, scan_);
     const SunSample first = probe.At(0);
     const double firstHourAngle = first.hourAngle;
-    const bool pastMeridian = sunset ? firstHourAngle >= meridianMargin : firstHourAngle <= -meridianMargin;
-    if (!(first.apparentAltitude > target) || !pastMeridian || !(first.altitude > 0)) return minuteScan();
+    // From the first minute on, the sun must move away from the meridian (downward).
+    const bool awayFromMeridian = sunset ? firstHourAngle >= meridianMargin : firstHourAngle <= -meridianMargin;
+    if (!(first.apparentAltitude > target) || !awayFromMeridian || !(first.altitude > 0)) return minuteScan();
 
     const int last = halfDayMinutes - 1;
     const auto below = [target](const SunSample& s) { return s.apparentAltitude < target; };
@@ -237,8 +238,9 @@ DayMiss FastDayModel::DayMissOf(double date) const {
     // The scan stops only after a minute strictly above the target; a sample exactly on it makes
     // the scan run on, which only the scan itself reproduces.
     if (!(previous.apparentAltitude > target)) return minuteScan();
-    const bool beforeLowerCulmination = sunset ? current.hourAngle > firstHourAngle && current.hourAngle <= lowerCulminationLimit
-                                               : current.hourAngle < firstHourAngle && current.hourAngle >= -lowerCulminationLimit;
+    const bool beforeLowerCulmination =
+        sunset ? current.hourAngle > firstHourAngle && current.hourAngle <= lowerCulminationLimit
+               : current.hourAngle < firstHourAngle && current.hourAngle >= -lowerCulminationLimit;
     if (!beforeLowerCulmination) return minuteScan();
 
     DayCrossing crossing;
