@@ -1,8 +1,234 @@
-// TForm1: the sun's track over the view, the alignment display and reading times off the track.
+// TForm1: the alignment display. Searching the days, drawing a day's sun track over the view,
+// and reading the time off the track with the mouse.
+#include <QApplication>
+#include <QDate>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <cmath>
+
+#include "alignment/sun_track_drawing.h"
+#include "alignment/time_scrub.h"
+#include "alignment/viewpoint_alignment.h"
+#include "app/number_text.h"
+#include "app/ring_shape.h"
 #include "app/tform1.h"
+#include "astro/date_value.h"
+#include "library/library_edits.h"
+#include "web/elevation_lookup.h"
 
 namespace tovenka {
+namespace {
 
-void TForm1::DrawSunTrackOnView() {}
+QDate ToQDate(double dateValue) {
+    const CivilDate d = DecodeDate(dateValue);
+    return QDate(d.year, d.month, d.day);
+}
+
+// The sun's apparent radius on the day drawn, at noon.
+double SemidiameterOn(double date, const GeoPoint& viewpoint) {
+    const CivilDate d = DecodeDate(date);
+    return ComputeSunPosition({d.year, d.month, d.day, 12, 0, 0}, viewpoint.latitude, viewpoint.longitude)
+        .semidiameter;
+}
+
+}  // namespace
+
+GeoPoint TForm1::CurrentViewpoint() const {
+    return {state_.viewpointLatitude, state_.viewpointLongitude, state_.viewpointElevation};
+}
+
+void TForm1::DrawSunTrackOnView() {
+    const GeoPoint viewpoint = CurrentViewpoint();
+    SunTrackDrawing drawing = DrawSunTrack(state_.view, state_.selectedDate, viewpoint,
+                                           SemidiameterOn(state_.selectedDate, viewpoint), state_.sunriseState);
+    sunOverlay_ = std::move(drawing.overlay);
+    track_ = drawing.track;
+    state_.riseMode = track_.riseMode;
+    state_.sunOverlayShown = 1;
+    Button11->setEnabled(true);
+    Shape1->resize(track_.sunDiameterPixels, track_.sunDiameterPixels);
+    CopyViewToWindow();
+    if (drawing.missMessageDue) {
+        ShowMessage(QString::fromStdString(drawing.missMessage));
+        state_.alignmentViewActive = false;
+        Button10->setEnabled(true);
+    }
+}
+
+void TForm1::ShowSearchResults() {
+    ComboBox1->clear();
+    const AlignmentResults& r = state_.alignment;
+    if (r.alignmentCount <= 0) return;
+    {
+        const QSignalBlocker blocker(ComboBox1);
+        for (int i = 0; i < r.alignmentCount; ++i) ComboBox1->addItem(QString::fromStdString(FormatShortDate(r.alignmentDates[i])));
+        ComboBox1->setCurrentIndex(0);
+    }
+    MonthCalendar1->show();
+    MonthCalendar1->setToolTip(QStringLiteral("クリックした日付の太陽の位置を表示します"));
+    Panel6->show();
+    ComboBox1->show();
+    Label21->show();
+    state_.selectedDate = r.alignmentDates[0];
+    DrawSunTrackOnView();
+    const QSignalBlocker blocker(MonthCalendar1);
+    MonthCalendar1->setSelectedDate(ToQDate(state_.selectedDate));
+}
+
+void TForm1::RunAlignmentSearch() {
+    const ViewpointAlignment found = PrepareAlignmentSearch(CurrentViewpoint(), state_.view.summitAltitude,
+                                                            std::floor(Today()), state_.alignment.pendingEntryDates);
+    if (found.status == AlignmentStatus::tooClose) {
+        ShowMessage(QString::fromStdString(*AlignmentMessage(found.status)));
+        return;
+    }
+    state_.view.summitAzimuth = found.direction.summitAzimuth;
+    state_.view.viewCentreAltitude = found.direction.viewCentreAltitude;
+    if (found.searched) {
+        state_.alignment = found.results;
+        ShowSearchResults();
+    }
+    if (const auto message = AlignmentMessage(found.status)) ShowMessage(QString::fromStdString(*message));
+}
+
+void TForm1::Button10Click() {
+    state_.calendarMode = 1;
+    if (state_.alignmentViewActive) {
+        Panel6->hide();
+        return;
+    }
+    track_.trackInView = 0;
+    const std::string name = ListLineName(ComboBox3->currentText().toStdString());
+    state_.alignmentViewActive = true;
+    MonthCalendar1->hide();
+    Panel6->hide();
+    ShowSelectedViewpoint();
+    state_.currentName = name;
+    LookUpViewpoint(name);
+    RunAlignmentSearch();
+    if (track_.trackInView > 0) {
+        std::vector<double> days;
+        for (int i = 0; i < std::min(state_.alignment.alignmentCount, 2); ++i) days.push_back(state_.alignment.alignmentDates[i]);
+        const DatesUpdate updated = UpdateCurrentEntryDates(state_.library, state_.currentName, days);
+        if (!updated.saved.ok) ReportError(updated.saved.error);
+    } else {
+        state_.alignmentViewActive = false;
+        ShowSelectedViewpoint();
+        state_.sunOverlayShown = 0;
+        ComboBox1->clear();
+        ComboBox1->hide();
+        MonthCalendar1->hide();
+        Panel6->hide();
+        Label21->hide();
+        Button11->setEnabled(false);
+        Button10->setEnabled(true);
+        CopyViewToWindow();
+    }
+    FrameLensPreview();
+    Panel6->hide();
+}
+
+void TForm1::Button9Click() {
+    state_.calendarMode = 1;
+    Button9->setEnabled(false);
+    Button4->setEnabled(true);
+    RunAlignmentSearch();
+    Button4->setEnabled(true);
+    Panel6->hide();
+}
+
+void TForm1::ComboBox1Click() {
+    const auto date = ParseShortDate(ComboBox1->currentText().toStdString());
+    if (!date) return;
+    state_.selectedDate = EncodeDate(date->year, date->month, date->day);
+    {
+        const QSignalBlocker blocker(MonthCalendar1);
+        MonthCalendar1->setSelectedDate(ToQDate(state_.selectedDate));
+    }
+    DrawSunTrackOnView();
+}
+
+void TForm1::Button41Click() {
+    const auto number = [](QLineEdit* edit, double empty) -> std::optional<double> {
+        const QString text = edit->text().trimmed();
+        if (text.isEmpty()) return empty;
+        return ParseFloatText(text.toStdString());
+    };
+    const auto latitude = number(Edit2, summitLatitude);
+    const auto longitude = number(Edit3, summitLongitude + 0.5);
+    const auto elevation = number(Edit21, 50);
+    if (!latitude || !longitude || !elevation) {
+        ShowMessage(QStringLiteral("緯度、経度、または標高のデータが不正です"));
+    } else {
+        confirmed_ = {*latitude, *longitude, *elevation};
+        state_.viewpointLatitude = static_cast<float>(*latitude);
+        state_.viewpointLongitude = static_cast<float>(*longitude);
+        state_.viewpointElevation = static_cast<float>(*elevation);
+        const SummitGeometry g =
+            ComputeSummitGeometry(CurrentViewpoint(), {summitLatitude, summitLongitude, viewCentreHeight});
+        const bool draw = g.distance <= 200 ||
+                          AskYesNo(QStringLiteral("距離が%1kmと遠距離です。表示しますか？").arg(RoundHalfEven(g.distance)));
+        if (draw) {
+            ComboBox1->clear();
+            ComboBox1->hide();
+            Label21->hide();
+            state_.alignmentViewActive = false;
+            RenderCurrentView();
+            ShowDistanceAndAzimuth();
+            ShowMiniMap(true);
+        }
+    }
+    Panel5->hide();
+    Panel7->show();
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent* event) {
+    QWidget::mouseMoveEvent(event);
+    FormMouseMove(event->position().toPoint());
+}
+
+void TForm1::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    FormMouseDown(event->button());
+}
+
+void TForm1::FormMouseMove(QPoint at) {
+    const auto point = ScrubTrack(track_, state_.sunOverlayShown > 0, state_.view.viewHeight, state_.selectedDate,
+                                  at.x(), at.y());
+    if (!point) {
+        Memo2->hide();
+        Shape1->hide();
+        scrub_ = {};
+        return;
+    }
+    Memo2->move(point->labelLeft, point->labelTop);
+    Memo2->setText(QString::fromStdString(point->text));
+    Memo2->show();
+    Memo2->raise();
+    Shape1->move(point->ringLeft, point->ringTop);
+    Shape1->show();
+    Shape1->raise();
+    scrub_ = *point;
+}
+
+void TForm1::FormMouseDown(Qt::MouseButton button) {
+    if (state_.sunOverlayShown <= 0 || scrub_.x <= 0 || sunOverlay_.isNull()) return;
+    QPainter painter(&sunOverlay_);
+    if (button == Qt::LeftButton) sunOverlay_.fill(Qt::white);  // a left click starts afresh
+    // The pinned sun: a red ring of the sun's size with its time beside it.
+    const int r = track_.sunRadiusPixels;
+    const int x0 = scrub_.x - r, y0 = scrub_.y - r;
+    painter.setPen(QPen(Qt::red, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QRect(x0, y0, 2 * r, 2 * r));
+    painter.setFont(QApplication::font());
+    painter.drawText(x0 + 2 * r + 5, y0 + r - 5 + painter.fontMetrics().ascent(), QString::fromStdString(scrub_.text));
+    CopyViewToWindow();
+}
+
+void TForm1::ConnectAlignmentHandlers() {
+    connect(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
+    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Click(); });
+}
 
 }  // namespace tovenka

@@ -79,14 +79,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TForm1::mouseMoveEvent(QMouseEvent* event) {
-    QWidget::mouseMoveEvent(event);
-}
-
-void TForm1::mousePressEvent(QMouseEvent* event) {
-    QWidget::mousePressEvent(event);
-}
-
 void TForm1::ConnectHandlers() {
     connect(ComboBox3, &QComboBox::activated, this, [this] { ComboBox3Change(); });
     connect(ComboBox3->lineEdit(), &QLineEdit::returnPressed, this, [this] { ComboBox3Change(); });
@@ -99,6 +91,12 @@ void TForm1::ConnectHandlers() {
     connect(Button34, &QPushButton::clicked, this, [this] { ShowHelp(); });
     connect(Button38, &QPushButton::clicked, this, [this] { ShowHelp(); });
     connect(UpDown1, &QSpinBox::valueChanged, this, [this] { FrameLensPreview(); });
+    connect(Button31, &QPushButton::clicked, this, [this] { Button31Click(); });
+    connect(Button37, &QPushButton::clicked, this, [this] { Button37Click(); });
+    connect(Button41, &QPushButton::clicked, this, [this] { Button41Click(); });
+    connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
+    ConnectPickerHandlers();
+    ConnectAlignmentHandlers();
     connect(Button39, &QPushButton::clicked, this, [this] { Button39Click(); });
     connect(Button40, &QPushButton::clicked, this, [this] { Button40Click(); });
     connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });

@@ -20,8 +20,14 @@
 
 #include "app/app_state.h"
 #include "app/window_mode.h"
+#include "alignment/sun_track.h"
+#include "alignment/time_scrub.h"
 #include "library/viewpoint_lookup.h"
+#include "web/elevation_lookup.h"
+#include "web/picked_point.h"
 
+class QNetworkAccessManager;
+class QNetworkReply;
 class QWebEngineView;
 
 namespace tovenka {
@@ -166,6 +172,14 @@ public:
     void Button11Click();
     void Button4Click();
     void DrawSunTrackOnView();  // the selected day's track over the picture, AND-combined
+    void ShowSearchResults();   // the found days in the list and the first one's track
+    void RunAlignmentSearch();  // the distance and direction checks, then the search
+    void Button10Click();
+    void ComboBox1Click();
+    void FormMouseMove(QPoint at);
+    void FormMouseDown(Qt::MouseButton button);
+    const SunTrack& track() const { return track_; }
+    const ScrubPoint& scrub() const { return scrub_; }
 
     // View canvas.
     void RenderCurrentView();
@@ -195,6 +209,25 @@ public:
     void ShowMiniMap(bool reloadFirst);
     void Button42Click();
 
+    // The map face: picking a new viewpoint.
+    void Button29Click();
+    void CheckBox1Click();
+    void MonthCalendar2Click();
+    void RefreshPickerPage();
+    void WebBrowser1NavigateComplete2();
+    void WebBrowser1CommandStateChange();  // after a click has written the page's inputs
+    void Button43Click();
+    void Button35Click();
+    void Button7Click();
+    void Button33Click();
+    static constexpr int elevationTimeoutMs = 5000;  // the elevation service's answer, at most
+
+    // The register panel.
+    void Button31Click();
+    void Button37Click();
+    void Button41Click();
+    void Button9Click();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -207,6 +240,16 @@ protected:
 private:
     void CreateControls();
     void ConnectHandlers();
+    void ConnectPickerHandlers();
+    void ConnectAlignmentHandlers();
+    GeoPoint CurrentViewpoint() const;
+    void SetUpPickerBrowser();
+    QString ElevationService() const;
+    void LookUpElevation(const PickDecision& pick);
+    void AcceptPickedPoint(const PickDecision& pick, const ElevationReply& answer);
+    void SearchPickedPoint();
+    void ShowDistanceAndAzimuth();
+    void RememberMapBounds();
     void FormClose();
     void SelectFirstOfDateList(ListMode mode);
     bool PreviewMouseEvent(QEvent* event);
@@ -223,6 +266,14 @@ private:
     WindowMode windowMode_ = WindowMode::startup;
     MapWindowBounds mapBounds_;
     bool shown_ = false;
+    bool guideLinesShown_ = false;
+    std::string lastPickedLatText_, lastPickedLonText_;  // the last accepted click's texts
+    std::string elevationText_;                          // the last looked-up elevation, as shown
+    ConfirmedPoint confirmed_;                           // the point the map face confirmed
+    QNetworkAccessManager* network_ = nullptr;
+    QNetworkReply* elevationReply_ = nullptr;            // the lookup under way, if any
+    SunTrack track_;                                     // the last track drawn
+    ScrubPoint scrub_;                                   // the sun under the mouse; x 0: none
 };
 
 }  // namespace tovenka

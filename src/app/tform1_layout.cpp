@@ -61,6 +61,13 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
     widget->setPalette(p);
 }
 
+// Captions that must fit the narrow boxes they were designed for.
+void SetPixels(QWidget* widget, int pixels) {
+    QFont f = widget->font();
+    f.setPixelSize(pixels);
+    widget->setFont(f);
+}
+
 void SetBoldPixels(QWidget* widget, int pixels) {
     QFont f = widget->font();
     f.setBold(true);
@@ -97,6 +104,7 @@ void TForm1::CreateControls() {
     RadioButton6->setGeometry(144, 16, 97, 17);
     RadioButton7 = Named(new QRadioButton(QStringLiteral("朝日（日付順）"), GroupBox1), "RadioButton7");
     RadioButton7->setGeometry(248, 16, 97, 17);
+    for (QWidget* w : {RadioButton5, RadioButton6, RadioButton7}) SetPixels(w, 11);
     Button12 = MakeButton(Panel4, "Button12", QRect(384, 53, 81, 17), QStringLiteral("ﾘｽﾄから抹消"));
     Button42 = MakeButton(Panel4, "Button42", QRect(384, 72, 81, 17), QStringLiteral("登録一覧図"));
     Label12 = MakeLabel(Panel4, "Label12", 22, 93, QString());
@@ -124,6 +132,8 @@ void TForm1::CreateControls() {
         f.setUnderline(true);
         Label22->setFont(f);
     }
+    SetPixels(Label22, 11);
+    Label22->adjustSize();
     Label22->setCursor(Qt::PointingHandCursor);
     Label22->installEventFilter(this);
     Label21 = MakeLabel(Panel4, "Label21", 783, 6, QStringLiteral("ﾀﾞｲﾔﾓﾝﾄﾞ富士が見える日"));
@@ -131,6 +141,7 @@ void TForm1::CreateControls() {
     Label21->hide();
     ComboBox1 = Named(new QComboBox(Panel4), "ComboBox1");
     ComboBox1->setGeometry(803, 25, 90, 20);
+    SetPixels(ComboBox1, 11);
     ComboBox1->setToolTip(QStringLiteral("太陽が富士山頂に近い日付の状況を表示します"));
     ComboBox1->hide();
     MonthCalendar1 = Named(new QCalendarWidget(Panel4), "MonthCalendar1");
@@ -156,6 +167,8 @@ void TForm1::CreateControls() {
     Panel10 = MakePanel(Panel4, "Panel10", QRect(480, 17, 287, 199), menuColour);
     WebBrowser2 = Named(new QWebEngineView(Panel10), "WebBrowser2");
     WebBrowser2->setGeometry(0, 0, 287, 199);
+    Panel9->raise();  // the offline notice lies over the mini-map's frame
+    Label22->raise();  // the link's last letters reach over the frame's edge
 
     // --- Register panel, over the control band ---
     Panel7 = MakePanel(this, "Panel7", QRect(0, normalClientHeight - bottomPanelHeightPixels, 473, 233), moneyGreen);
@@ -200,11 +213,14 @@ void TForm1::CreateControls() {
     Label14 = MakeLabel(Panel8, "Label14", 6, 178,
                         QStringLiteral("（参考）レンズ焦点距離　　　　　　　　　mm"));
     SetTextColour(Label14, Qt::white);
+    SetPixels(Label14, 11);
+    Label14->adjustSize();
     UpDown1 = Named(new QSpinBox(Panel8), "UpDown1");
+    SetPixels(UpDown1, 11);
     UpDown1->setRange(30, 1000);
     UpDown1->setSingleStep(10);
     UpDown1->setValue(30);
-    UpDown1->setGeometry(140, 176, 62, 20);
+    UpDown1->setGeometry(128, 176, 62, 20);  // in the label's gap before "mm"
     Panel8->hide();
 
     // --- Time scrubbing marker and label ---

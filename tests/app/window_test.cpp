@@ -1,6 +1,7 @@
 // The real window on a temporary program folder, documents folder and settings, with "today"
 // fixed and the network forced off.
 #include <QApplication>
+#include <QMouseEvent>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <memory>
 
+#include "app/ring_shape.h"
 #include "app/tform1.h"
 #include "astro/date_value.h"
 #include "library/split_fields.h"
@@ -60,6 +62,14 @@ class WindowTest : public QObject {
             if (form.ComboBox3->itemText(i).startsWith(name)) return form.ComboBox3->itemText(i);
         }
         return {};
+    }
+
+    // With TOVENKA_SCREENSHOT_DIR set, the window's client area is kept as a PNG there.
+    static void SaveScreenshot(TForm1& form, const char* name) {
+        const QString folder = qEnvironmentVariable("TOVENKA_SCREENSHOT_DIR");
+        if (folder.isEmpty()) return;
+        QApplication::processEvents();
+        form.grab().save(folder + "/" + name);
     }
 
     static void Choose(TForm1& form, const QString& name) {
@@ -130,6 +140,66 @@ private Q_SLOTS:
         QCOMPARE(form->Label23->text(), QStringLiteral("2027/06/21の日出没"));
         QVERIFY(form->Label25->text().startsWith(QStringLiteral("日の入： 19:")));
         QVERIFY(form->Label25->text() != winterSunset);
+    }
+
+    void alignmentDaysAndReadingTheTimeOffTheTrack() {
+        auto form = Start();
+        Choose(*form, QStringLiteral("田貫湖キャンプ場"));
+        form->Button10->click();
+        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join(" | ")));
+        // Sunrise over the summit in April and August.
+        QVERIFY(form->ComboBox1->isVisible());
+        QCOMPARE(form->ComboBox1->count(), 2);
+        QVERIFY(form->ComboBox1->itemText(0).startsWith(QStringLiteral("2027/04/")));
+        QVERIFY(form->ComboBox1->itemText(1).startsWith(QStringLiteral("2027/08/")));
+        QCOMPARE(form->state().sunOverlayShown, 1);
+        QVERIFY(form->Button11->isEnabled());
+        const SunTrack& track = form->track();
+        QCOMPARE(track.riseMode, 1);
+        QCOMPARE(track.trackInView, 1);
+        SaveScreenshot(*form, "window-alignment.png");
+        // The entry keeps the days found.
+        bool stored = false;
+        for (const QString& line : LibraryLines()) {
+            if (line.startsWith(QStringLiteral("田貫湖キャンプ場,")))
+                stored = line.endsWith(form->ComboBox1->itemText(0) + "," + form->ComboBox1->itemText(1));
+        }
+        QVERIFY(stored);
+
+        // The mouse at a step's own x reads that step's time exactly; halfway, the time between.
+        int k = 0;
+        while (k + 1 < track.trackCount && !(track.trackX[k] > 40 && track.trackY[k] > 40 && track.trackY[k] < 300 &&
+                                             track.trackX[k + 1] > track.trackX[k]))
+            ++k;
+        QVERIFY(k + 1 < track.trackCount);
+        const auto moveTo = [&](int x, int y) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(x, y), form->mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(form.get(), &move);
+        };
+        moveTo(track.trackX[k], 10);
+        QVERIFY(form->Memo2->isVisible());
+        QVERIFY(form->Shape1->isVisible());
+        const int s = track.trackSeconds[k];
+        const QString expected = form->ComboBox1->itemText(0) + "  " +
+                                 QString::asprintf("%d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+        QCOMPARE(form->Memo2->text(), expected);
+        const int mid = (track.trackX[k] + track.trackX[k + 1]) / 2;
+        moveTo(mid, 10);
+        const int between = form->scrub().seconds;
+        QVERIFY(between > track.trackSeconds[k] && between < track.trackSeconds[k + 1]);
+        // Over the control panel the read-out goes away.
+        moveTo(mid, form->state().view.viewHeight + 5);
+        QVERIFY(!form->Memo2->isVisible());
+
+        // Another of the days from the list, then hiding the sun again.
+        form->ComboBox1->setCurrentIndex(1);
+        form->ComboBox1Click();
+        QCOMPARE(FormatShortDate(form->state().selectedDate), form->ComboBox1->itemText(1).toStdString());
+        form->Button11->click();
+        QCOMPARE(form->state().sunOverlayShown, 0);
+        QVERIFY(!form->ComboBox1->isVisible());
+        QVERIFY(form->Button10->isEnabled());
     }
 
     void deletingAnEntryRewritesTheFile() {
