@@ -1,5 +1,6 @@
 #include "web/guide_line.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/constants.h"
@@ -60,13 +61,16 @@ AltitudeCrossing FindAltitudeCrossing(float angle, float probeLatitude, float pr
 }
 
 GuidePoint DestinationPoint(double latitude, double longitude, double centralAngle, double bearing) {
+    // The cosines are kept within [-1, 1]: on a meridian (bearing 0 or 180) rounding can push
+    // them a hair outside, where arccos has no value.
+    const auto arccos = [](double x) { return std::acos(std::clamp(x, -1.0, 1.0)); };
     const double c1 = (90.0 - latitude) * degToRad;
     const double d = centralAngle * degToRad;
     const double r = std::cos(c1) * std::cos(d) + std::sin(c1) * std::sin(d) * std::cos(bearing * degToRad);
     GuidePoint p;
-    p.latitude = static_cast<float>(90.0 - std::acos(r) / degToRad);
+    p.latitude = static_cast<float>(90.0 - arccos(r) / degToRad);
     const double colatitude2 = (90.0 - static_cast<double>(p.latitude)) * degToRad;
-    const double dLambda = std::acos((std::cos(d) - r * std::cos(c1)) / (std::sin(c1) * std::sin(colatitude2))) / degToRad;
+    const double dLambda = arccos((std::cos(d) - r * std::cos(c1)) / (std::sin(c1) * std::sin(colatitude2))) / degToRad;
     p.longitude = static_cast<float>(bearing >= 180.0 ? longitude - dLambda : longitude + dLambda);
     return p;
 }

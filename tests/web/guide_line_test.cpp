@@ -30,6 +30,20 @@ TEST(DestinationPoint, AlongMeridianAndEquator) {
     }
 }
 
+TEST(DestinationPoint, DueNorthOrSouthGivesANumber) {
+    // On a meridian the longitude's cosine rounds to just above 1 for about half the distances
+    // (no arccos then). Near 1 the arccos also magnifies the float32 rounding of the latitude,
+    // so the point may sit up to 0.01 degrees off the meridian.
+    for (const double angle : {0.05, 0.0815, 0.3, 1.0, 1.3}) {
+        for (const double bearing : {0.0, 180.0}) {
+            const GuidePoint p = DestinationPoint(summitLatitude, summitLongitude, angle, bearing);
+            ASSERT_TRUE(std::isfinite(p.longitude)) << angle << " " << bearing;
+            EXPECT_NEAR(p.longitude, summitLongitude, 0.01) << angle << " " << bearing;
+            EXPECT_NEAR(p.latitude, summitLatitude + (bearing == 0.0 ? angle : -angle), 1e-5) << angle;
+        }
+    }
+}
+
 TEST(DestinationPoint, InverseOfTheSummitGeometry) {
     // Going out from the summit and measuring back gives the central angle and the bearing.
     // The longitude's arccos is ill-conditioned for short distances: with the latitude stored
