@@ -35,6 +35,7 @@ inline constexpr std::string_view alignmentDaysCaption = " ﾀﾞｲﾔﾓﾝﾄ
 inline constexpr std::string_view notVisibleText = "ここからは見えません";
 
 // The captions and visibility of Label30, Label31 and Label32 after a picked point's search.
+// A label not shown is meant to be hidden, so no date of an earlier point stays on screen.
 struct PickedPointLabels {
     std::string label30;
     std::string label32;
