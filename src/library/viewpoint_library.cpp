@@ -64,14 +64,12 @@ LibraryFileResult Failure(std::string error) { return {false, std::move(error)};
 }  // namespace
 
 LibraryLine RebuildLine(const LibraryLine& old, int keptFields, std::string_view suffix) {
-    std::string text = JoinFields(SplitFields(old.text), keptFields).append(suffix);
-    if (old.fromFile) {
-        // Commas and blanks never occur inside a code page 932 character, so the bytes split
-        // like the text; the check covers anything that does not.
-        std::string bytes = JoinFields(SplitFields(old.fileBytes), keptFields).append(suffix);
-        if (DecodeCp932(bytes) == text) return {std::move(text), std::move(bytes), true};
-    }
-    return LibraryLine::Built(std::move(text));
+    if (!old.fromFile) return LibraryLine::Built(JoinFields(SplitFields(old.text), keptFields).append(suffix));
+    // Commas and blanks never occur inside a code page 932 character, so splitting the bytes
+    // splits the text alike; the text is decoded from the new bytes so the two always agree.
+    std::string bytes = JoinFields(SplitFields(old.fileBytes), keptFields).append(suffix);
+    std::string text = DecodeCp932(bytes);
+    return {std::move(text), std::move(bytes), true};
 }
 
 std::string LibraryPathIn(const std::string& programFolder) {

@@ -48,8 +48,8 @@ struct ViewpointLibrary {
 };
 
 // A line of fields 1..keptFields of `old`, as the splitter gives them, joined by ",", then
-// `suffix` (ASCII). Fields of a line read from the file keep their bytes, so characters with
-// two encodings in code page 932 are written as they were read.
+// `suffix` (ASCII). A line read from the file is split as bytes, so its fields keep their
+// bytes: characters with two codes in code page 932 and undecodable bytes are written as read.
 LibraryLine RebuildLine(const LibraryLine& old, int keptFields, std::string_view suffix);
 
 // The library file in a program folder (with or without its trailing separator).

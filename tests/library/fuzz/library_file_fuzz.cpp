@@ -1,6 +1,6 @@
 // Fuzz target: the library file reader on any bytes, and what reads its lines afterwards.
-// Whatever the bytes, every line must come back byte for byte, and the text must survive a
-// trip through the encoder.
+// Whatever the bytes, every line must come back byte for byte, and a rewritten line keeps the
+// bytes of its fields.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +10,8 @@
 #include "library/cp932_text.h"
 #include "library/library_orders.h"
 #include "library/library_refresh.h"
+#include "library/split_fields.h"
+#include "library/utf8_text.h"
 #include "library/viewpoint_library.h"
 #include "library/viewpoint_lookup.h"
 
@@ -35,11 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const LibraryLine& line = library.libraryLines[i];
         Require(line.fromFile && line.fileBytes.find_first_of("\r\n") == std::string::npos);
         Require(again[i].fileBytes == line.fileBytes && again[i].text == line.text);
-        // The text encodes (undecodable bytes through their stand-ins) and decodes to itself.
-        const Cp932Encoding encoded = EncodeCp932(line.text);
-        Require(encoded.ok() && DecodeCp932(encoded.bytes) == line.text);
+        Require(DecodeCp932(line.fileBytes) == line.text);
+        Require(EncodeCp932(line.text).ok());  // undecodable bytes encode through their stand-ins
+        // A rewritten line keeps the bytes of its fields and splits like its text.
         const LibraryLine rebuilt = RebuildLine(line, 6, ",OB,OB");
-        if (rebuilt.fromFile) Require(DecodeCp932(rebuilt.fileBytes) == rebuilt.text);
+        Require(rebuilt.fromFile && DecodeCp932(rebuilt.fileBytes) == rebuilt.text);
+        if (Utf16Length(line.text) < 5000) Require(rebuilt.text == JoinFields(SplitFields(line.text), 6) + ",OB,OB");
     }
 
     // The readers of the lines: orders, list lines, lookup, due rule.
