@@ -277,6 +277,7 @@ void TForm1::CreateControls() {
     RadioButton9 = Named(new QRadioButton(QStringLiteral("朝日"), Panel12), "RadioButton9");
     RadioButton9->setGeometry(100, 4, 80, 18);
     Label29 = MakeLabel(Panel12, "Label29", 10, 26, QString());
+    Label29->setFixedWidth(210);
     MonthCalendar2 = Named(new QCalendarWidget(Panel12), "MonthCalendar2");
     MonthCalendar2->setGeometry(5, 44, 221, 167);
     MonthCalendar2->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
