@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/cli_arguments.h"
+#include "terrain/summit_geometry.h"
 
 #ifdef TOVENKA_CLI_WITH_DRAW
 #include <QGuiApplication>
