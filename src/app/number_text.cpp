@@ -11,16 +11,29 @@ std::string FormatNumber(double value) {
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     if (value == 0.0) return "0";
-    // Scientific form with 15 digits gives the rounded digits and the decimal exponent.
-    char sci[40];
-    std::snprintf(sci, sizeof sci, "%.14e", value);
+    // 18 significant digits first (the extended-precision conversion), then rounded to 15 with
+    // halves going up, away from zero: a float32 such as 137.4302978515625 reads
+    // "137.430297851563".
+    char sci[48];
+    std::snprintf(sci, sizeof sci, "%.17e", value);
     const char* e = std::strchr(sci, 'e');
-    const int exponent = std::atoi(e + 1);
-    std::string mantissa(static_cast<const char*>(sci), e);  // "-d.dddddddddddddd"
-    bool negative = mantissa[0] == '-';
+    int exponent = std::atoi(e + 1);
+    std::string mantissa(static_cast<const char*>(sci), e);  // "-d.ddddddddddddddddd"
+    const bool negative = mantissa[0] == '-';
     if (negative) mantissa.erase(0, 1);
-    std::string digits = mantissa;
-    digits.erase(1, 1);  // the decimal point
+    mantissa.erase(1, 1);  // the decimal point: 18 digits
+    std::string digits = mantissa.substr(0, 15);
+    if (mantissa[15] >= '5') {
+        int i = 14;
+        for (; i >= 0 && digits[static_cast<size_t>(i)] == '9'; --i) digits[static_cast<size_t>(i)] = '0';
+        if (i >= 0) {
+            ++digits[static_cast<size_t>(i)];
+        } else {
+            digits.insert(digits.begin(), '1');
+            digits.pop_back();
+            ++exponent;
+        }
+    }
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
     std::string out = negative ? "-" : "";

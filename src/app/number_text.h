@@ -5,8 +5,8 @@
 
 namespace tovenka {
 
-// The general conversion: at most 15 significant digits, trailing zeros dropped, '.' as the
-// separator; fixed notation unless the exponent is 15 or more or the magnitude is below 1e-5,
+// The general conversion: at most 15 significant digits (rounded from 18, halves up), trailing
+// zeros dropped, '.' as the separator; fixed notation unless the exponent is 15 or more or the magnitude is below 1e-5,
 // then "1.5E20" / "1E-6". A float32 passes through double first: 35.4293060302734.
 std::string FormatNumber(double value);
 

@@ -28,6 +28,9 @@ TEST(FormatNumber, GeneralConversionAtFifteenDigits) {
         {0.000001, "1E-6"},                      // below 1e-5: scientific
         {-0.000123, "-0.000123"},
         {9.9999999999999999, "10"},
+        {137.4302978515625, "137.430297851563"},  // a float32 exactly halfway: the half goes up
+        {-137.4302978515625, "-137.430297851563"},
+        {999999999999999.5, "1E15"},             // the carry adds a digit
     };
     for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.value), c.text) << c.value;
 }
