@@ -2,10 +2,15 @@
 
 namespace tovenka {
 
-AppPaths MakeAppPaths(const std::string& programFolder, const std::string& documentsFolder) {
+AppPaths MakeAppPaths(const std::string& programFolder, const std::string& documentsFolder,
+                      const std::string& resourceFolder) {
+    const auto folder = [](std::string f) {
+        if (f.empty() || f.back() != '/') f += '/';
+        return f;
+    };
     AppPaths p;
-    p.programFolder = programFolder;
-    if (p.programFolder.empty() || p.programFolder.back() != '/') p.programFolder += '/';
+    p.programFolder = folder(programFolder);
+    p.resourceFolder = resourceFolder.empty() ? p.programFolder : folder(resourceFolder);
     p.documentsFolder = documentsFolder;
     while (p.documentsFolder.size() > 1 && p.documentsFolder.back() == '/') p.documentsFolder.pop_back();
     p.documentsFolderPath = p.documentsFolder + "/";

@@ -5,7 +5,8 @@
 namespace tovenka {
 
 struct AppPaths {
-    std::string programFolder;        // folder of the executable, with a trailing separator
+    std::string programFolder;        // the library, the export and the points map, with a trailing separator
+    std::string resourceFolder;       // the help page and Leaflet: the executable's folder, trailing separator
     std::string documentsFolder;      // the user's documents folder, no trailing separator
     std::string documentsFolderPath;  // documentsFolder + separator
     std::string listMapPagePath;      // registered-points map, beside the program
@@ -14,8 +15,10 @@ struct AppPaths {
     std::string elevationReplyPath;   // elevation service reply, in the documents folder
 };
 
-// Builds every path from the two folders. A missing trailing '/' on programFolder is added;
-// a trailing '/' on documentsFolder is dropped.
-AppPaths MakeAppPaths(const std::string& programFolder, const std::string& documentsFolder);
+// Builds every path from the folders. A missing trailing '/' on programFolder and resourceFolder
+// is added; a trailing '/' on documentsFolder is dropped. An empty resourceFolder is the
+// program folder.
+AppPaths MakeAppPaths(const std::string& programFolder, const std::string& documentsFolder,
+                      const std::string& resourceFolder = {});
 
 }  // namespace tovenka

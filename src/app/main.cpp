@@ -1,6 +1,7 @@
 // Tovenka's program entry: one window, run until it closes.
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QStandardPaths>
 
@@ -17,7 +18,16 @@ int main(int argc, char** argv) {
     QApplication::setFont(font);
 
     tovenka::WindowEnvironment environment;
-    environment.programFolder = QDir(QApplication::applicationDirPath()).absolutePath().toStdString() + "/";
+    // The library lives beside the program, as it always has; an installed program whose folder
+    // the user cannot write keeps it in the user's data folder instead.
+    const QString executableFolder = QDir(QApplication::applicationDirPath()).absolutePath();
+    QString programFolder = executableFolder;
+    if (!QFileInfo(executableFolder).isWritable()) {
+        programFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QDir().mkpath(programFolder);
+    }
+    environment.programFolder = programFolder.toStdString() + "/";
+    environment.resourceFolder = executableFolder.toStdString() + "/";
     environment.documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
     environment.onlineOverride = tovenka::OnlineOverrideFromEnvironment();
 

@@ -38,8 +38,9 @@ class StartupProgress;
 // Where the window finds its folders, today's date and the network state; the program
 // fills it from the system, tests from temporary folders and fixed values.
 struct WindowEnvironment {
-    std::string programFolder;
-    std::string documentsFolder;
+    std::string programFolder;    // writable: the library, the export, the points map
+    std::string documentsFolder;  // the working pages
+    std::string resourceFolder;   // the help page and Leaflet; empty: the program folder
     double today = 0.0;          // date value; 0 means "ask the system clock"
     int onlineOverride = -1;     // -1 ask the system, 0 offline, 1 online
 };

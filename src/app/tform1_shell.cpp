@@ -39,7 +39,7 @@ void TForm1::FormCreate() {
     windowMode_ = WindowMode::startup;
     CheckOnline();
     QDir().mkpath(QString::fromStdString(environment_.documentsFolder));
-    state_.paths = MakeAppPaths(environment_.programFolder, environment_.documentsFolder);
+    state_.paths = MakeAppPaths(environment_.programFolder, environment_.documentsFolder, environment_.resourceFolder);
     state_.grid = LoadEmbeddedHeightGrid();
     cloudPicture_ = LoadCloudPicture();
     state_.lastViewpointName = ReadLastViewpoint();
@@ -178,7 +178,7 @@ void TForm1::CheckOnline() {
 
 void TForm1::ShowHelp() {
     QDesktopServices::openUrl(
-        QUrl::fromLocalFile(QString::fromStdString(state_.paths.programFolder) + QLatin1String(helpPagePath)));
+        QUrl::fromLocalFile(QString::fromStdString(state_.paths.resourceFolder) + QLatin1String(helpPagePath)));
 }
 
 void TForm1::OpenHomePage(bool withTrailingSlash) {

@@ -14,7 +14,7 @@
 namespace tovenka {
 
 std::string TForm1::LeafletBaseUrl() const {
-    return FileFolderAddress(LeafletFolderPath(state_.paths.programFolder));
+    return FileFolderAddress(LeafletFolderPath(state_.paths.resourceFolder));
 }
 
 void TForm1::ShowMiniMap(bool reloadFirst) {

@@ -16,7 +16,9 @@ TEST(MakeAppPaths, WorkingFilesInTheirFolders) {
         EXPECT_EQ(p.miniMapPagePath, "/home/u/Documents/mypos_s.html");
         EXPECT_EQ(p.pickerPagePath, "/home/u/Documents/k.html");
         EXPECT_EQ(p.elevationReplyPath, "/home/u/Documents/json.txt");
+        EXPECT_EQ(p.resourceFolder, "/opt/tovenka/");
     }
+    EXPECT_EQ(MakeAppPaths("/home/u/.local/share/Tovenka", "/d", "/usr/lib/tovenka").resourceFolder, "/usr/lib/tovenka/");
 }
 
 }  // namespace
