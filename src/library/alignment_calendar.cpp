@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "astro/date_value.h"
-#include "library/field_number.h"
 #include "library/split_fields.h"
 #include "library/utf8_text.h"
 
@@ -96,16 +95,14 @@ CalendarEntries CollectCalendarEntries(const ViewpointLibrary& library, double t
     std::vector<CalendarEntry> candidates;
     for (int entry = 1; entry <= library.libraryCount(); ++entry) {
         const FieldSlots fields = SplitFields(library.Line(entry));
-        const std::optional<float> latitude = ParseFieldNumber(fields[4]);
-        const std::optional<float> longitude = ParseFieldNumber(fields[5]);
-        const std::optional<float> elevation = fields[6].empty() ? std::optional<float>(-1.0f) : ParseFieldNumber(fields[6]);
-        if (!latitude || !longitude || !elevation) {
-            collected.problems.push_back({entry, fields[1], "位置が数値ではありません"});
+        const EntryPosition position = ReadEntryPosition(fields);
+        if (!position.error.empty()) {
+            collected.problems.push_back({entry, fields[1], position.error});
             continue;
         }
-        if (!(*latitude > 0 && *longitude > 0 && *elevation >= 0)) continue;
-        candidates.push_back({entry, fields[1], fields[3], {*latitude, *longitude, *elevation},
-                              DecimalValue(fields[4]), DecimalValue(fields[5]), {}});
+        if (!position.usable()) continue;
+        candidates.push_back({entry, fields[1], fields[3], position.viewpoint, DecimalValue(fields[4]),
+                              DecimalValue(fields[5]), {}});
     }
     std::vector<GeoPoint> viewpoints;
     for (const CalendarEntry& c : candidates) viewpoints.push_back(c.viewpoint);

@@ -25,17 +25,23 @@ struct DueEntry {
     GeoPoint viewpoint;
 };
 
-// The position of a due entry, or why it has none. Fields that are missing keep the values
-// that fail the position test (0, 0, -1).
-struct EntryPosition {
-    GeoPoint viewpoint{0.0f, 0.0f, -1.0f};
-    std::string error;
-    bool usable() const {
-        return error.empty() && viewpoint.latitude > 0 && viewpoint.longitude > 0 && viewpoint.elevation >= 0;
-    }
-};
+// ",OB,OB" for no day, otherwise "," and the short date of each day.
+std::string DatesSuffix(const std::vector<AlignmentDay>& days) {
+    if (days.empty()) return ",OB,OB";
+    std::string suffix;
+    for (const AlignmentDay& day : days) suffix.append(",").append(FormatShortDate(day.date));
+    return suffix;
+}
 
-EntryPosition ReadPosition(const FieldSlots& fields) {
+unsigned ThreadCount(unsigned requested, std::size_t jobs) {
+    unsigned threads = requested != 0 ? requested : std::thread::hardware_concurrency();
+    if (threads == 0) threads = 1;
+    return static_cast<unsigned>(std::min<std::size_t>(threads, jobs));
+}
+
+}  // namespace
+
+EntryPosition ReadEntryPosition(const FieldSlots& fields) {
     EntryPosition position;
     float* const values[] = {&position.viewpoint.latitude, &position.viewpoint.longitude,
                              &position.viewpoint.elevation};
@@ -52,22 +58,6 @@ EntryPosition ReadPosition(const FieldSlots& fields) {
     }
     return position;
 }
-
-// ",OB,OB" for no day, otherwise "," and the short date of each day.
-std::string DatesSuffix(const std::vector<AlignmentDay>& days) {
-    if (days.empty()) return ",OB,OB";
-    std::string suffix;
-    for (const AlignmentDay& day : days) suffix.append(",").append(FormatShortDate(day.date));
-    return suffix;
-}
-
-unsigned ThreadCount(unsigned requested, std::size_t jobs) {
-    unsigned threads = requested != 0 ? requested : std::thread::hardware_concurrency();
-    if (threads == 0) threads = 1;
-    return static_cast<unsigned>(std::min<std::size_t>(threads, jobs));
-}
-
-}  // namespace
 
 bool IsDue(std::string_view firstDate, double today) {
     const std::size_t length = Utf16Length(firstDate);
@@ -148,7 +138,7 @@ RefreshReport RefreshAlignmentDates(ViewpointLibrary& library, double today, con
         const FieldSlots fields = SplitFields(library.Line(entry));
         if (!IsDue(fields[7], today)) continue;
         ++report.dueCount;
-        const EntryPosition position = ReadPosition(fields);
+        const EntryPosition position = ReadEntryPosition(fields);
         if (!position.error.empty()) {
             report.problems.push_back({entry, fields[1], position.error});
         } else if (position.usable()) {
