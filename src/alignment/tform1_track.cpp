@@ -24,11 +24,9 @@ QDate ToQDate(double dateValue) {
     return QDate(d.year, d.month, d.day);
 }
 
-// The sun's apparent radius on the day drawn, at noon.
 double SemidiameterOn(double date, const GeoPoint& viewpoint) {
     const CivilDate d = DecodeDate(date);
-    return ComputeSunPosition({d.year, d.month, d.day, 12, 0, 0}, viewpoint.latitude, viewpoint.longitude)
-        .semidiameter;
+    return SemidiameterAtNoon(d.year, d.month, d.day, viewpoint.latitude, viewpoint.longitude);
 }
 
 }  // namespace

@@ -116,4 +116,8 @@ SunPosition ComputeSunPosition(const CalcTime& time, float latitude, float longi
     return sun;
 }
 
+double SemidiameterAtNoon(int year, int month, int day, float latitude, float longitude) {
+    return ComputeSunPosition({year, month, day, 12, 0, 0}, latitude, longitude).semidiameter;
+}
+
 }  // namespace tovenka

@@ -19,6 +19,8 @@
 #include "terrain/cloud_picture.h"
 #include "terrain/jpeg_writer.h"
 #include "terrain/render_view.h"
+#include "alignment/sun_track_drawing.h"
+#include "astro/sun_position.h"
 #endif
 
 namespace tovenka::cli {
@@ -65,14 +67,25 @@ void EnsureGuiApplication() {
 }
 
 nlohmann::ordered_json Render(const GeoPoint& viewpoint, ViewSize size, const std::string& out, PictureFile kind,
-                              bool alignment, std::optional<std::uint64_t> seed) {
+                              bool alignment, std::optional<std::uint64_t> seed, std::optional<CivilDate> sunDate) {
     EnsureGuiApplication();
     const HeightGrid grid = LoadEmbeddedHeightGrid();
     const QImage cloud = LoadCloudPicture();
     const std::uint64_t cloudSeed =
         seed ? *seed : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     RenderRequest request{viewpoint, size.width, size.height, alignment, CloudOffset(cloudSeed, cloud.width(), size.width)};
-    const RenderedView view = RenderView(grid, cloud, request);
+    RenderedView view = RenderView(grid, cloud, request);
+    // The day's sun track, laid over the picture by a bitwise AND as the window shows it.
+    std::optional<SunTrackDrawing> sun;
+    if (sunDate) {
+        SunriseState sunriseState;  // as in a freshly started program
+        const double date = EncodeDate(sunDate->year, sunDate->month, sunDate->day);
+        sun = DrawSunTrack(view.fields, date, viewpoint,
+                           SemidiameterAtNoon(sunDate->year, sunDate->month, sunDate->day, viewpoint.latitude,
+                                              viewpoint.longitude),
+                           sunriseState);
+        CombineSunOverlay(view.picture, sun->overlay);
+    }
     if (kind == PictureFile::png) {
         if (!view.picture.save(QString::fromStdString(out), "PNG")) throw BadInput("cannot write " + out);
     } else {
@@ -83,7 +96,7 @@ nlohmann::ordered_json Render(const GeoPoint& viewpoint, ViewSize size, const st
         }
     }
     const ViewFields& f = view.fields;
-    return {{"summitAzimuth", Stored(f.summitAzimuth)},
+    nlohmann::ordered_json result{{"summitAzimuth", Stored(f.summitAzimuth)},
             {"viewCentreAltitude", Stored(f.viewCentreAltitude)},
             {"summitAltitude", Stored(f.summitAltitude)},
             {"summitDistance", Stored(f.summitDistance)},
@@ -100,6 +113,19 @@ nlohmann::ordered_json Render(const GeoPoint& viewpoint, ViewSize size, const st
             {"sector", f.sector},
             {"scaleFirst", f.scaleFirst},
             {"scaleLast", f.scaleLast}};
+    if (sun) {
+        const SunTrack& t = sun->track;
+        const auto time = [](std::int32_t seconds) { return FormatLongTime(seconds / 86400.0); };
+        result["trackCount"] = t.trackCount;
+        result["trackInView"] = t.trackInView;
+        result["riseMode"] = t.riseMode;
+        result["firstTrackTime"] = t.trackCount > 0 ? nlohmann::ordered_json(time(t.trackSeconds[0])) : nullptr;
+        result["lastTrackTime"] =
+            t.trackCount > 0 ? nlohmann::ordered_json(time(t.trackSeconds[static_cast<std::size_t>(t.trackCount - 1)]))
+                             : nullptr;
+        result["message"] = sun->missMessageDue ? nlohmann::ordered_json(sun->missMessage) : nullptr;
+    }
+    return result;
 }
 #endif
 
@@ -111,6 +137,7 @@ void AddRenderCommand(CLI::App& app, Action& action) {
         std::string size = "1017x354", out;
         bool alignment = false;
         std::optional<std::uint64_t> seed;
+        std::string sunDate;
     };
     auto args = std::make_shared<Args>();
     auto* cmd = app.add_subcommand("render", "Draw Mount Fuji's silhouette as seen from a viewpoint into a PNG or JPEG file");
@@ -121,15 +148,18 @@ void AddRenderCommand(CLI::App& app, Action& action) {
     cmd->add_option("--out", args->out, "picture file: .png or .jpg")->required();
     cmd->add_flag("--alignment", args->alignment, "the alignment display: a flat silhouette against an orange sky");
     cmd->add_option("--seed", args->seed, "fixes the cloud band's offset, so that two runs give the same picture");
+    cmd->add_option("--sun-date", args->sunDate, "YYYY/MM/DD: draws that day's sun track over the picture");
     cmd->callback([args, &action] {
         const GeoPoint viewpoint{Latitude(args->position[0], "LAT"), Longitude(args->position[1], "LON"),
                                  Elevation(args->position[2], "ELEV")};
         const ViewSize size = SizeArgument(args->size);
         const PictureFile kind = OutputKind(args->out);
+        std::optional<CivilDate> sunDate;
+        if (!args->sunDate.empty()) sunDate = DateArgument(args->sunDate);
 #ifdef TOVENKA_CLI_WITH_DRAW
-        action = [=] { return Render(viewpoint, size, args->out, kind, args->alignment, args->seed); };
+        action = [=] { return Render(viewpoint, size, args->out, kind, args->alignment, args->seed, sunDate); };
 #else
-        (void)viewpoint, (void)size, (void)kind, (void)action;
+        (void)viewpoint, (void)size, (void)kind, (void)action, (void)sunDate;
         throw BadInput("render: this build has no drawing layer (configured without Qt)");
 #endif
     });
