@@ -2,18 +2,12 @@
 #include <QDate>
 #include <QSignalBlocker>
 
+#include "app/qt_dates.h"
 #include "app/tform1.h"
 #include "astro/date_value.h"
 
 namespace tovenka {
 namespace {
-
-QDate ToQDate(double dateValue) {
-    const CivilDate d = DecodeDate(dateValue);
-    return QDate(d.year, d.month, d.day);
-}
-
-double FromQDate(const QDate& date) { return EncodeDate(date.year(), date.month(), date.day()); }
 
 const QString sunTimesHint = QStringLiteral("クリックした日付の日の出　日の入時刻を表示します");
 
@@ -38,14 +32,7 @@ void TForm1::Button39Click() {
     state_.selectedDate = FromQDate(MonthCalendar1->selectedDate());
     ShowSunriseSunset();
     if (state_.alignmentViewActive) {
-        Button10->setEnabled(true);
-        state_.alignmentViewActive = false;
-        ShowSelectedViewpoint();
-        state_.sunOverlayShown = 0;
-        ComboBox1->clear();
-        ComboBox1->hide();
-        Label21->hide();
-        Button11->setEnabled(false);
+        EndAlignmentDisplay();
         FrameLensPreview();
     }
     Panel6->show();
@@ -66,9 +53,7 @@ void TForm1::Button40Click() {
     ShowSunriseSunset();
     state_.sunOverlayShown = 0;
     CopyViewToWindow();
-    ComboBox1->clear();
-    ComboBox1->hide();
-    Label21->hide();
+    HideDayList();
     Button4->setEnabled(false);
     Button9->setEnabled(true);
 }
@@ -84,26 +69,32 @@ void TForm1::MonthCalendar1Click() {
 }
 
 void TForm1::Button11Click() {
-    Button10->setEnabled(true);
     Panel6->hide();
+    EndAlignmentDisplay();
+    MonthCalendar1->hide();
+    FrameLensPreview();
+}
+
+void TForm1::EndAlignmentDisplay() {
     state_.alignmentViewActive = false;
     ShowSelectedViewpoint();
     state_.sunOverlayShown = 0;
+    HideDayList();
+    Button11->setEnabled(false);
+    Button10->setEnabled(true);
+}
+
+void TForm1::HideDayList() {
     ComboBox1->clear();
     ComboBox1->hide();
-    MonthCalendar1->hide();
     Label21->hide();
-    Button11->setEnabled(false);
-    FrameLensPreview();
 }
 
 void TForm1::Button4Click() {
     state_.sunOverlayShown = 0;
     CopyViewToWindow();
-    ComboBox1->clear();
-    ComboBox1->hide();
+    HideDayList();
     MonthCalendar1->hide();
-    Label21->hide();
     Button4->setEnabled(false);
     Button9->setEnabled(true);
 }

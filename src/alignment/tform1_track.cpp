@@ -11,6 +11,7 @@
 #include "alignment/viewpoint_alignment.h"
 #include "app/number_text.h"
 #include "app/ring_shape.h"
+#include "app/qt_dates.h"
 #include "app/tform1.h"
 #include "astro/date_value.h"
 #include "library/library_edits.h"
@@ -18,11 +19,6 @@
 
 namespace tovenka {
 namespace {
-
-QDate ToQDate(double dateValue) {
-    const CivilDate d = DecodeDate(dateValue);
-    return QDate(d.year, d.month, d.day);
-}
 
 double SemidiameterOn(double date, const GeoPoint& viewpoint) {
     const CivilDate d = DecodeDate(date);
@@ -110,17 +106,9 @@ void TForm1::Button10Click() {
         const DatesUpdate updated = UpdateCurrentEntryDates(state_.library, state_.currentName, days);
         if (!updated.saved.ok) ReportError(updated.saved.error);
     } else {
-        state_.alignmentViewActive = false;
-        ShowSelectedViewpoint();
-        state_.sunOverlayShown = 0;
-        ComboBox1->clear();
-        ComboBox1->hide();
+        EndAlignmentDisplay();
         MonthCalendar1->hide();
         Panel6->hide();
-        Label21->hide();
-        Button11->setEnabled(false);
-        Button10->setEnabled(true);
-        CopyViewToWindow();
     }
     FrameLensPreview();
     Panel6->hide();
@@ -166,15 +154,7 @@ void TForm1::Button41Click() {
             ComputeSummitGeometry(CurrentViewpoint(), {summitLatitude, summitLongitude, viewCentreHeight});
         const bool draw = g.distance <= 200 ||
                           AskYesNo(QStringLiteral("距離が%1kmと遠距離です。表示しますか？").arg(RoundHalfEven(g.distance)));
-        if (draw) {
-            ComboBox1->clear();
-            ComboBox1->hide();
-            Label21->hide();
-            state_.alignmentViewActive = false;
-            RenderCurrentView();
-            ShowDistanceAndAzimuth();
-            ShowMiniMap(true);
-        }
+        if (draw) DrawConfirmedPoint();
     }
     Panel5->hide();
     Panel7->show();

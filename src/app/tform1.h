@@ -173,6 +173,8 @@ public:
     void Button11Click();
     void Button4Click();
     void DrawSunTrackOnView();  // the selected day's track over the picture, AND-combined
+    void EndAlignmentDisplay(); // back to the plain view of the current entry
+    void HideDayList();         // the list of alignment days and its caption
     void ShowSearchResults();   // the found days in the list and the first one's track
     void RunAlignmentSearch();  // the distance and direction checks, then the search
     void Button10Click();
@@ -250,6 +252,7 @@ private:
     void AcceptPickedPoint(const PickDecision& pick, const ElevationReply& answer);
     void SearchPickedPoint();
     void ShowDistanceAndAzimuth();
+    void DrawConfirmedPoint();  // the view from the point on the register panel, with its mini-map
     void RememberMapBounds();
     void FormClose();
     void SelectFirstOfDateList(ListMode mode);

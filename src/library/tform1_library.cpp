@@ -34,9 +34,7 @@ void TForm1::LookUpViewpoint(const std::string& name) {
 void TForm1::ShowSelectedViewpoint() {
     state_.currentName = ListLineName(ComboBox3->currentText().toStdString());
     LookUpViewpoint(state_.currentName);
-    ComboBox1->clear();
-    ComboBox1->hide();
-    Label21->hide();
+    HideDayList();
     RenderCurrentView();
 
     const ViewFacts facts{state_.view.summitDistance, state_.view.summitAzimuth, state_.view.referenceFocalLength};

@@ -47,9 +47,7 @@ void TForm1::Button37Click() {
     Panel6->hide();
     state_.alignmentViewActive = false;
     ShowViewpointAndMiniMap();
-    ComboBox1->clear();
-    ComboBox1->hide();
-    Label21->hide();
+    HideDayList();
     Panel7->hide();
     Panel5->hide();
 }

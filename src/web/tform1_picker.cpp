@@ -15,6 +15,7 @@
 
 #include "alignment/viewpoint_alignment.h"
 #include "app/number_text.h"
+#include "app/qt_dates.h"
 #include "app/tform1.h"
 #include "astro/date_value.h"
 #include "web/leaflet_files.h"
@@ -68,7 +69,6 @@ private:
     std::function<void(const QString&)> onConsole_;
 };
 
-double FromQDate(const QDate& date) { return EncodeDate(date.year(), date.month(), date.day()); }
 
 }  // namespace
 
@@ -304,15 +304,17 @@ void TForm1::Button35Click() {
     Edit2->setText(Label26->text());
     Edit3->setText(Label27->text());
     Edit21->setText(Edit23->text());
-    ComboBox1->clear();
-    ComboBox1->hide();
-    Label21->hide();
+    DrawConfirmedPoint();
+    Panel5->hide();
+    Panel7->show();
+}
+
+void TForm1::DrawConfirmedPoint() {
+    HideDayList();
     state_.alignmentViewActive = false;
     RenderCurrentView();
     ShowDistanceAndAzimuth();
     ShowMiniMap(true);
-    Panel5->hide();
-    Panel7->show();
 }
 
 void TForm1::ShowDistanceAndAzimuth() {
