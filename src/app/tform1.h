@@ -211,6 +211,7 @@ public:
     std::string LeafletBaseUrl() const;
     void ShowMiniMap(bool reloadFirst);
     void Button42Click();
+    void WebBrowser2NavigateComplete2();
 
     // The map face: picking a new viewpoint.
     void Button29Click();

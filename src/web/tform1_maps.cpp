@@ -9,6 +9,7 @@
 #include "library/split_fields.h"
 #include "web/leaflet_files.h"
 #include "web/mini_map_page.h"
+#include "web/page_file.h"
 #include "web/registered_points_page.h"
 
 namespace tovenka {
@@ -26,6 +27,11 @@ void TForm1::ShowMiniMap(bool reloadFirst) {
         if (reloadFirst) WebBrowser2->triggerPageAction(QWebEnginePage::Reload);
         WebBrowser2->load(QUrl::fromLocalFile(QString::fromStdString(path)));
     }
+}
+
+void TForm1::WebBrowser2NavigateComplete2() {
+    // The page has been read into the browser: its file is no longer needed.
+    DeletePageIfExists(state_.paths.miniMapPagePath);
 }
 
 void TForm1::Button42Click() {

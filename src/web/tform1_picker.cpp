@@ -346,6 +346,7 @@ void TForm1::Button33Click() {
 void TForm1::ConnectPickerHandlers() {
     SetUpPickerBrowser();
     connect(Button29, &QPushButton::clicked, this, [this] { Button29Click(); });
+    connect(WebBrowser2, &QWebEngineView::loadFinished, this, [this] { WebBrowser2NavigateComplete2(); });
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
     connect(MonthCalendar2, &QCalendarWidget::clicked, this, [this] { MonthCalendar2Click(); });
     connect(RadioButton8, &QRadioButton::clicked, this, [this] { RefreshPickerPage(); });

@@ -240,6 +240,8 @@ private Q_SLOTS:
         auto online = Start(1);
         QVERIFY(!online->Panel9->isVisible());
         QVERIFY(online->Button29->isEnabled());
+        // Online, the mini-map is shown, and its page file goes once the browser has read it.
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(folder_->path() + "/documents/mypos_s.html"), 20000);
     }
 };
 
