@@ -1,4 +1,4 @@
-#include "cli/cli_app.h"
+#include "cli_run.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +8,6 @@
 namespace tovenka::cli {
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
-ToolRun RunTool(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = RunCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 nlohmann::json RunJson(const std::vector<std::string>& args) {
     const ToolRun r = RunTool(args);

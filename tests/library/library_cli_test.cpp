@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "cli/cli_app.h"
+#include "../cli/cli_run.h"
 #include "library/cp932_text.h"
 #include "library/split_fields.h"
 #include "library/viewpoint_library.h"
@@ -13,16 +13,7 @@
 namespace tovenka {
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
-ToolRun RunTool(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = cli::RunCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using cli::RunTool;
 
 class LibraryCli : public testing::ScratchFolder {};
 

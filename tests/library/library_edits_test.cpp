@@ -10,19 +10,10 @@
 namespace tovenka {
 namespace {
 
+using testing::LibraryOf;
+using testing::Texts;
+
 const double today = EncodeDate(2030, 6, 15);
-
-ViewpointLibrary LibraryOf(std::initializer_list<std::string> lines) {
-    ViewpointLibrary library;
-    for (const std::string& line : lines) library.libraryLines.push_back(LibraryLine::Built(line));
-    return library;
-}
-
-std::vector<std::string> Texts(const ViewpointLibrary& library) {
-    std::vector<std::string> texts;
-    for (const LibraryLine& line : library.libraryLines) texts.push_back(line.text);
-    return texts;
-}
 
 // Two days for every viewpoint.
 const EntryAlignmentSearch twoDays = [](const GeoPoint&, double day) {

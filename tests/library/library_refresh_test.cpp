@@ -14,19 +14,10 @@
 namespace tovenka {
 namespace {
 
+using testing::LibraryOf;
+using testing::Texts;
+
 const double today = EncodeDate(2030, 6, 15);
-
-ViewpointLibrary LibraryOf(std::initializer_list<std::string> lines) {
-    ViewpointLibrary library;
-    for (const std::string& line : lines) library.libraryLines.push_back(LibraryLine::Built(line));
-    return library;
-}
-
-std::vector<std::string> Texts(const ViewpointLibrary& library) {
-    std::vector<std::string> texts;
-    for (const LibraryLine& line : library.libraryLines) texts.push_back(line.text);
-    return texts;
-}
 
 // Stands in for the alignment search: an elevation of 99 m finds nothing, otherwise the days
 // depend on the position only, and every call is recorded.

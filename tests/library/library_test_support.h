@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <initializer_list>
 #include <string>
+#include <vector>
+
+#include "library/viewpoint_library.h"
 
 namespace tovenka::testing {
 
@@ -26,6 +30,19 @@ protected:
     std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
     std::filesystem::path folder_;
 };
+
+// A library of lines the program built (encoded afresh when saved).
+inline ViewpointLibrary LibraryOf(std::initializer_list<std::string> lines) {
+    ViewpointLibrary library;
+    for (const std::string& line : lines) library.libraryLines.push_back(LibraryLine::Built(line));
+    return library;
+}
+
+inline std::vector<std::string> Texts(const ViewpointLibrary& library) {
+    std::vector<std::string> texts;
+    for (const LibraryLine& line : library.libraryLines) texts.push_back(line.text);
+    return texts;
+}
 
 inline std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
