@@ -118,10 +118,4 @@ std::string ListLineName(std::string_view line) {
     return std::string(TrimControls(line.substr(0, line.find(" ("))));
 }
 
-std::string RememberedViewpointName(std::string_view text) {
-    const std::size_t bracket = text.find('(');
-    if (bracket == std::string_view::npos) return std::string(text);
-    return std::string(TrimControls(text.substr(0, bracket)));
-}
-
 }  // namespace tovenka

@@ -63,12 +63,9 @@ enum class SelectionForm {
 std::string SelectionLine(std::string_view name, std::string_view firstDate, SelectionForm form);
 
 // The name in a list line or in the list's edit text: the text before the first " (", or
-// the whole text, trimmed. A name that contains " (" itself is cut there.
+// the whole text, trimmed. A name that contains " (" itself is cut there. The name kept
+// between runs is read the same way, so "蛭ヶ岳(丹沢山)" comes back whole.
 std::string ListLineName(std::string_view line);
-
-// The name kept between runs, from the list's edit text: the part before the first "("
-// trimmed, or, without a "(", the text as it stands.
-std::string RememberedViewpointName(std::string_view text);
 
 // Appends blanks until the text is at least `bound` code-page-932 bytes long.
 std::string PadToCp932Bytes(std::string_view text, std::size_t bound);

@@ -122,19 +122,15 @@ TEST(SelectionLine, BothForms) {
 TEST(ListLineName, ReadsTheNameBack) {
     struct {
         const char* text;
-        const char* listName;        // before " (", trimmed
-        const char* rememberedName;  // before "(" and trimmed, or the text as it stands
+        const char* listName;  // before " (", trimmed
     } const cases[] = {
-        {"鵠沼海岸      ( 夕日 ) ( 2030/01/02 )", "鵠沼海岸", "鵠沼海岸"},
-        {"蛭ヶ岳(丹沢山)", "蛭ヶ岳(丹沢山)", "蛭ヶ岳"},
-        {"  名前  ", "名前", "  名前  "},
-        {"name (note)      ( 2030/01/02 )", "name", "name"},
-        {"", "", ""},
+        {"鵠沼海岸      ( 夕日 ) ( 2030/01/02 )", "鵠沼海岸"},
+        {"蛭ヶ岳(丹沢山)", "蛭ヶ岳(丹沢山)"},  // a bracket of the name's own stays
+        {"  名前  ", "名前"},
+        {"name (note)      ( 2030/01/02 )", "name"},
+        {"", ""},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ListLineName(c.text), c.listName) << c.text;
-        EXPECT_EQ(RememberedViewpointName(c.text), c.rememberedName) << c.text;
-    }
+    for (const auto& c : cases) EXPECT_EQ(ListLineName(c.text), c.listName) << c.text;
 }
 
 }  // namespace
