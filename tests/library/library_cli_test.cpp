@@ -14,6 +14,7 @@ namespace tovenka {
 namespace {
 
 using cli::RunTool;
+using cli::ToolRun;
 
 class LibraryCli : public testing::ScratchFolder {};
 
