@@ -1,9 +1,11 @@
 #include "app/number_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 namespace tovenka {
 
@@ -55,5 +57,23 @@ std::string FormatNumber(double value) {
 std::int32_t RoundHalfEven(double value) {
     return static_cast<std::int32_t>(std::nearbyint(value));  // default rounding mode: to nearest, ties to even
 }
+
+template <class T>
+std::optional<T> ParseDecimal(std::string_view text) {
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    // from_chars alone would also take "inf", "nan" and a second sign; a number starts with a digit or ".".
+    if (text.empty() || !(text.front() == '.' || (text.front() >= '0' && text.front() <= '9'))) return std::nullopt;
+    T value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return negative ? -value : value;
+}
+
+template std::optional<float> ParseDecimal<float>(std::string_view);
+template std::optional<double> ParseDecimal<double>(std::string_view);
 
 }  // namespace tovenka

@@ -1,10 +1,9 @@
 #include "web/elevation_lookup.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <system_error>
 
+#include "app/number_text.h"
 #include "library/utf8_text.h"
 
 
@@ -50,20 +49,7 @@ std::optional<std::string> ElevationTextOfReply(std::string_view reply) {
 
 }  // namespace
 
-std::optional<double> ParseFloatText(std::string_view text) {
-    text = TrimBlanks(text);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    // from_chars alone would also take "inf", "nan" and a second sign.
-    if (text.empty() || !(text.front() == '.' || (text.front() >= '0' && text.front() <= '9'))) return std::nullopt;
-    double value = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-    return negative ? -value : value;
-}
+std::optional<double> ParseFloatText(std::string_view text) { return ParseDecimal<double>(TrimBlanks(text)); }
 
 bool IsFloatText(std::string_view text) { return ParseFloatText(text).has_value(); }
 

@@ -182,9 +182,10 @@ QString TForm1::ElevationService() const {
 
 void TForm1::LookUpElevation(const PickDecision& pick) {
     const QUrl service(ElevationService());
-    const std::string host = service.host().toStdString() + (service.port() > 0 ? ":" + std::to_string(service.port()) : "");
+    QString host = service.host();
+    if (service.port() > 0) host += QLatin1Char(':') + QString::number(service.port());
     const auto address =
-        BuildElevationRequestUrl(pick.latitudeText, pick.longitudeText, host, service.scheme().toStdString());
+        BuildElevationRequestUrl(pick.latitudeText, pick.longitudeText, host.toStdString(), service.scheme().toStdString());
     if (!address) return;
     if (elevationReply_) {
         elevationReply_->disconnect(this);
