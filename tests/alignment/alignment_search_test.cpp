@@ -219,12 +219,20 @@ TEST(AlignmentSearch, FastDaysEqualTheMinuteScan) {
         }
     }
     EXPECT_GT(close, 20);  // the draw must reach days near an alignment
-    // Whole searches, also across the interactive direction windows.
-    for (int n = 0; n < 4; ++n) {
-        const testing::RandomCase c = testing::DrawRandomCase(rng);
-        EXPECT_EQ(SearchAlignmentDates(c.input, c.today), SearchAlignmentDatesMinuteScan(c.input, c.today)) << n;
-    }
     EXPECT_EQ(compared, 1800);
+}
+
+// Whole searches over random viewpoints and "today"s: the same days, minutes and slots as the scan.
+TEST(AlignmentSearch, WholeSearchesEqualTheMinuteScan) {
+    std::mt19937_64 rng(977);
+    int withDays = 0;
+    for (int n = 0; n < 200; ++n) {
+        const testing::RandomCase c = testing::DrawRandomCase(rng);
+        const AlignmentResults scan = SearchAlignmentDatesMinuteScan(c.input, c.today);
+        withDays += scan.alignmentCount > 0;
+        EXPECT_EQ(SearchAlignmentDates(c.input, c.today), scan) << n << " " << FormatShortDate(c.today);
+    }
+    EXPECT_GT(withDays, 20);  // the draw must reach viewpoints that have days
 }
 
 }  // namespace
