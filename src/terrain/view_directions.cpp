@@ -1,5 +1,9 @@
 #include "terrain/view_directions.h"
 
+#include <algorithm>
+#include <functional>
+#include <thread>
+
 #include "app/constants.h"
 #include "terrain/summit_points.h"
 
@@ -54,23 +58,42 @@ ViewDirections ComputeViewDirections(const HeightGrid& grid, const GeoPoint& vie
     const float summitAzimuth = v.reference.summitAzimuth;
     const double centreAltitude = v.reference.viewCentreAltitude;
 
-    for (std::int32_t i = 1; i <= lastRow; ++i) {
-        const float latitude = GridRowLatitude(ci, i);
-        for (std::int32_t j = 1; j <= lastColumn; ++j) {
-            const GeoPoint node{latitude, GridColumnLongitude(cj, j), static_cast<float>(grid.height(i, j))};
-            const SummitGeometry g = ComputeSummitGeometry(viewpoint, node);
-            const double r = g.altitude - centreAltitude;
-            const float a = WrappedRelativeAzimuth(g.azimuth, summitAzimuth);
-            if (a > v.azimuthMaximum) v.azimuthMaximum = a;
-            if (a < v.azimuthMinimum) v.azimuthMinimum = a;
-            if (r > v.altitudeMaximum) v.altitudeMaximum = r;
-            if (r < v.altitudeMinimum) v.altitudeMinimum = r;
-            v.relativeAzimuth[v.Index(i, j)] = a;
-            v.relativeAltitude[v.Index(i, j)] = static_cast<float>(r);
-            const bool outerRing = i == 1 || i == lastRow || j == 1 || j == lastColumn;
-            if (outerRing && r > v.edgeAltitude) v.edgeAltitude = r;
+    // Every node is independent of the others, so two bands of rows are computed at once, each
+    // writing its own nodes and keeping its own extremes; maxima and minima merge exactly.
+    struct Extremes {
+        double azimuthMinimum, azimuthMaximum, altitudeMinimum, altitudeMaximum, edgeAltitude;
+    };
+    const Extremes start{v.azimuthMinimum, v.azimuthMaximum, v.altitudeMinimum, v.altitudeMaximum, v.edgeAltitude};
+    const auto fillRows = [&](std::int32_t firstRow, std::int32_t endRow, Extremes& x) {
+        for (std::int32_t i = firstRow; i < endRow; ++i) {
+            const float latitude = GridRowLatitude(ci, i);
+            for (std::int32_t j = 1; j <= lastColumn; ++j) {
+                const GeoPoint node{latitude, GridColumnLongitude(cj, j), static_cast<float>(grid.height(i, j))};
+                const SummitGeometry g = ComputeSummitGeometry(viewpoint, node);
+                const double r = g.altitude - centreAltitude;
+                const float a = WrappedRelativeAzimuth(g.azimuth, summitAzimuth);
+                if (a > x.azimuthMaximum) x.azimuthMaximum = a;
+                if (a < x.azimuthMinimum) x.azimuthMinimum = a;
+                if (r > x.altitudeMaximum) x.altitudeMaximum = r;
+                if (r < x.altitudeMinimum) x.altitudeMinimum = r;
+                v.relativeAzimuth[v.Index(i, j)] = a;
+                v.relativeAltitude[v.Index(i, j)] = static_cast<float>(r);
+                const bool outerRing = i == 1 || i == lastRow || j == 1 || j == lastColumn;
+                if (outerRing && r > x.edgeAltitude) x.edgeAltitude = r;
+            }
         }
+    };
+    const std::int32_t middleRow = 1 + (lastRow > 0 ? lastRow : 0) / 2;
+    Extremes upper = start, lower = start;
+    {
+        std::jthread upperBand(fillRows, 1, middleRow, std::ref(upper));
+        fillRows(middleRow, lastRow + 1, lower);
     }
+    v.azimuthMinimum = std::min(upper.azimuthMinimum, lower.azimuthMinimum);
+    v.azimuthMaximum = std::max(upper.azimuthMaximum, lower.azimuthMaximum);
+    v.altitudeMinimum = std::min(upper.altitudeMinimum, lower.altitudeMinimum);
+    v.altitudeMaximum = std::max(upper.altitudeMaximum, lower.altitudeMaximum);
+    v.edgeAltitude = std::max(upper.edgeAltitude, lower.edgeAltitude);
 
     // The surveyed points sharpen the flattened peak; they do not move the extremes. A point
     // that would fall outside the filled range (a grid other than the shipped one) is skipped.
