@@ -147,6 +147,7 @@ void TForm1::CreateControls() {
     MonthCalendar1 = Named(new QCalendarWidget(Panel4), "MonthCalendar1");
     MonthCalendar1->setGeometry(778, 46, 218, 167);
     MonthCalendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    MonthCalendar1->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);  // 7 columns in about 220 px
     MonthCalendar1->setToolTip(QStringLiteral("クリックした日付の太陽の位置を計算、表示します"));
     MonthCalendar1->hide();
 
@@ -281,6 +282,7 @@ void TForm1::CreateControls() {
     MonthCalendar2 = Named(new QCalendarWidget(Panel12), "MonthCalendar2");
     MonthCalendar2->setGeometry(5, 44, 221, 167);
     MonthCalendar2->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    MonthCalendar2->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);  // 7 columns in about 220 px
     Memo1 = Named(new QPlainTextEdit(Panel12), "Memo1");
     Memo1->setGeometry(5, 214, 221, 72);
     Memo1->setReadOnly(true);
