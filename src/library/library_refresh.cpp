@@ -41,8 +41,9 @@ unsigned ThreadCount(unsigned requested, std::size_t jobs) {
 
 }  // namespace
 
-EntryPosition ReadEntryPosition(const FieldSlots& fields) {
+EntryPosition ReadEntryPosition(const FieldSlots& fields, GeoPoint missing) {
     EntryPosition position;
+    position.viewpoint = missing;
     float* const values[] = {&position.viewpoint.latitude, &position.viewpoint.longitude,
                              &position.viewpoint.elevation};
     static constexpr const char* names[] = {"緯度", "経度", "標高"};

@@ -28,8 +28,9 @@ using EntryAlignmentSearch = std::function<std::vector<AlignmentDay>(const GeoPo
 // The production search: the summit at 3700 m, the two direction windows, no distance check.
 EntryAlignmentSearch LibraryAlignmentSearch();
 
-// The position of an entry as the refresh reads it: fields 4, 5 and 6 as float32, a missing
-// field leaving the value that fails the position test (latitude 0, longitude 0, elevation -1).
+// The position of an entry: fields 4, 5 and 6 as float32, a missing field leaving its value from
+// `missing` (for the refresh the values that fail the position test: latitude 0, longitude 0,
+// elevation -1).
 struct EntryPosition {
     GeoPoint viewpoint{0.0f, 0.0f, -1.0f};
     std::string error;  // a field that is not a number, for the user; the values read before it stay
@@ -38,7 +39,7 @@ struct EntryPosition {
         return error.empty() && viewpoint.latitude > 0 && viewpoint.longitude > 0 && viewpoint.elevation >= 0;
     }
 };
-EntryPosition ReadEntryPosition(const FieldSlots& fields);
+EntryPosition ReadEntryPosition(const FieldSlots& fields, GeoPoint missing = {0.0f, 0.0f, -1.0f});
 
 // Due: a first date (field 7) shorter than 2 characters, or one of more than 6 characters
 // that reads as a date before `today`. "OB" and other texts of 2 to 6 characters, and a date

@@ -1,7 +1,7 @@
 #include "library/viewpoint_lookup.h"
 
 #include "app/number_text.h"
-#include "library/field_number.h"
+#include "library/library_refresh.h"
 #include "library/split_fields.h"
 #include "library/utf8_text.h"
 
@@ -27,17 +27,13 @@ FoundViewpoint FindViewpoint(const ViewpointLibrary& library, std::string_view n
         if (fields[1] != name) continue;
         found.found = true;
         found.entry = entry;
-        float* const numbers[] = {&found.latitude, &found.longitude, &found.elevation};
-        static constexpr const char* numberNames[] = {"緯度", "経度", "標高"};
-        for (int i = 0; i < 3; ++i) {
-            const std::string& text = fields[4 + i];
-            if (text.empty()) continue;
-            const std::optional<float> value = ParseFieldNumber(text);
-            if (!value) {
-                found.error = std::string(numberNames[i]) + "「" + text + "」が数値ではありません";
-                return found;
-            }
-            *numbers[i] = *value;
+        const EntryPosition position = ReadEntryPosition(fields, {0.0f, 0.0f, 0.0f});
+        found.latitude = position.viewpoint.latitude;
+        found.longitude = position.viewpoint.longitude;
+        found.elevation = position.viewpoint.elevation;
+        if (!position.error.empty()) {
+            found.error = position.error;
+            return found;
         }
         found.reading = fields[2];
         found.description = fields[3];
