@@ -6,14 +6,14 @@
 #include <QGuiApplication>
 #include <cstdlib>
 
-#include "alignment/sun_track_drawing.h"
+#include "alignment/draw/sun_track_drawing.h"
 #include "terrain/height_grid.h"
 #include "terrain/view_directions.h"
 #endif
 
 #include "alignment/alignment_search.h"
 #include "alignment/viewpoint_alignment.h"
-#include "astro/date_value.h"
+#include "base/date_value.h"
 
 namespace {
 

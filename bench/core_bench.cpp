@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "app/constants.h"
+#include "base/constants.h"
 #include "astro/sun_position.h"
 #include "terrain/summit_geometry.h"
 

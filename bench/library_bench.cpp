@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "astro/date_value.h"
+#include "base/date_value.h"
 #include "library/library_refresh.h"
 #include "library/viewpoint_library.h"
 

@@ -5,8 +5,8 @@
 #include <QGuiApplication>
 #include <cstdlib>
 
-#include "terrain/cloud_picture.h"
-#include "terrain/render_view.h"
+#include "terrain/draw/cloud_picture.h"
+#include "terrain/draw/render_view.h"
 
 namespace tovenka {
 namespace {

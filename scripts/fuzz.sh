@@ -35,12 +35,16 @@ flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-fr
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="$flags -fsanitize=fuzzer-no-link" \
   -DTOVENKA_WITH_QT=OFF -DTOVENKA_BUILD_TESTS=OFF -DTOVENKA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target tovenka_core >/dev/null
+# The computation libraries, in link order (each after those that use it).
+libraries=(library web alignment terrain astro app base)
+cmake --build "$build" --target "${libraries[@]/#/tovenka_}" >/dev/null
 
 binary=$build/fuzz/$target
 mkdir -p "$build/fuzz"
 # shellcheck disable=SC2086
-clang++ -std=c++20 $flags -fsanitize=fuzzer -Isrc "$source" "$build/src/libtovenka_core.a" -o "$binary"
+archives=()
+for l in "${libraries[@]}"; do archives+=("$build/src/$l/libtovenka_$l.a"); done
+clang++ -std=c++20 $flags -fsanitize=fuzzer -Isrc "$source" "${archives[@]}" -o "$binary"
 
 corpus=$(dirname "$source")/corpus/$target
 mkdir -p "$corpus"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "terrain/jpeg_writer.h"
+#include "terrain/draw/jpeg_writer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "alignment/day_crossing.h"
 #include "alignment/fast_day_crossing.h"
-#include "astro/date_value.h"
+#include "base/date_value.h"
 
 namespace tovenka {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/angles.h"
 #include "astro/sun_position.h"
 
 namespace tovenka::alignment_detail {
@@ -16,9 +17,7 @@ SunSample SampleSun(const CivilDate& date, int minute, float latitude, float lon
     const int hour = minute / 60;  // cut toward zero, so -1 is hour 0, minute -1
     const CalcTime t{date.year, date.month, date.day, hour, minute - 60 * hour, 0};
     const SunPosition sun = ComputeSunPosition(t, latitude, longitude);
-    double hourAngle = sun.siderealTime - sun.rightAscension;
-    if (hourAngle > 180) hourAngle -= 360;
-    if (hourAngle <= -180) hourAngle += 360;
+    const double hourAngle = WrapDegreesHalfOpen(sun.siderealTime - sun.rightAscension);
     return {sun.apparentAltitude, sun.azimuth, sun.altitude, hourAngle};
 }
 

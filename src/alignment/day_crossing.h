@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "alignment/alignment_search.h"
-#include "astro/date_value.h"
+#include "base/date_value.h"
 
 namespace tovenka::alignment_detail {
 

@@ -6,7 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/constants.h"
+#include "base/angles.h"
+#include "base/constants.h"
 #include "astro/sun_position.h"
 
 namespace tovenka::alignment_detail {
@@ -164,9 +165,7 @@ DayMiss FastDayModel::DayMissOf(double date) const {
     if (modelUsable_) {
         const SunPosition noon = ComputeSunPosition(CalcTime{civil.year, civil.month, civil.day, 12, 0, 0}, latitude,
                                                     longitude);
-        double noonHourAngle = noon.siderealTime - noon.rightAscension;
-        if (noonHourAngle > 180) noonHourAngle -= 360;
-        if (noonHourAngle <= -180) noonHourAngle += 360;
+        const double noonHourAngle = WrapDegreesHalfOpen(noon.siderealTime - noon.rightAscension);
         const double d = noon.declination;
 
         // The sun must stand well above the target at the first minute for the crossing to be this
@@ -199,9 +198,7 @@ DayMiss FastDayModel::DayMissOf(double date) const {
         const double x = (SinDeg(h) - SinDeg(latitude) * SinDeg(d)) / (CosDeg(latitude) * CosDeg(d));
         if (std::fabs(x) < 1) {
             const double crossingHourAngle = (sunset ? 1 : -1) * std::acos(x) / degToRad;
-            double turn = crossingHourAngle - noonHourAngle;
-            if (turn > 180) turn -= 360;
-            if (turn <= -180) turn += 360;
+            const double turn = WrapDegreesHalfOpen(crossingHourAngle - noonHourAngle);
             const double minute = 720 + turn * 4;
             const double k = (minute - scan_.firstMinute) * scan_.step;
             if (k > 0 && k < halfDayMinutes) guess = static_cast<int>(std::ceil(k));

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "astro/date_value.h"
+#include "base/date_value.h"
 #include "astro/sun_position.h"
 
 namespace tovenka {

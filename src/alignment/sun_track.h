@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "astro/date_value.h"
+#include "base/date_value.h"
 #include "astro/sunrise_sunset.h"
 #include "terrain/summit_geometry.h"
 #include "terrain/view_projection.h"

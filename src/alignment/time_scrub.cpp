@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "astro/date_value.h"
+#include "base/date_value.h"
 
 namespace tovenka {
 

@@ -1,6 +1,6 @@
 #include "alignment/viewpoint_alignment.h"
 
-#include "app/constants.h"
+#include "base/constants.h"
 
 namespace tovenka {
 
@@ -26,18 +26,6 @@ AlignmentStatus CheckAlignmentSearch(double summitDistance, float summitAzimuth)
     if (summitDistance < minimumAlignmentDistance) return AlignmentStatus::tooClose;
     if (!SummitInSunDirections(summitAzimuth)) return AlignmentStatus::outOfDirection;
     return AlignmentStatus::found;
-}
-
-SummitDirection ComputeSummitDirection(const GeoPoint& viewpoint, float targetHeight) {
-    const SummitGeometry centre =
-        ComputeSummitGeometry(viewpoint, GeoPoint{summitLatitude, summitLongitude, viewCentreHeight});
-    const SummitGeometry top = ComputeSummitGeometry(viewpoint, GeoPoint{summitLatitude, summitLongitude, targetHeight});
-    SummitDirection direction;
-    direction.summitAzimuth = static_cast<float>(centre.azimuth);
-    direction.viewCentreAltitude = static_cast<float>(centre.altitude);
-    direction.summitAltitude = static_cast<float>(top.altitude);
-    direction.summitDistance = centre.distance;
-    return direction;
 }
 
 namespace {

@@ -6,15 +6,11 @@
 #include <string>
 
 #include "alignment/alignment_search.h"
-#include "terrain/summit_geometry.h"
+#include "base/constants.h"
+#include "terrain/summit_direction.h"
 
 namespace tovenka {
 
-// Heights of the summit point the searches aim at, metres.
-inline constexpr float interactiveTargetHeight = 3750.0f;  // the renderer's summitAltitude
-inline constexpr float refreshTargetHeight = 3700.0f;      // the library's date refresh
-// The summit point whose altitude centres the view, metres.
-inline constexpr float viewCentreHeight = 2600.0f;
 // Nearer than this (km) the interactive search refuses the viewpoint.
 inline constexpr double minimumAlignmentDistance = 10.0;
 
@@ -36,15 +32,6 @@ bool SummitInSunDirections(float summitAzimuth);
 // The interactive checks, in their order: distance first, then direction. Returns found when
 // the search should run.
 AlignmentStatus CheckAlignmentSearch(double summitDistance, float summitAzimuth);
-
-// The summit's direction from a viewpoint, as the program stores it (float32).
-struct SummitDirection {
-    float summitAzimuth = 0.0f;       // degrees
-    float viewCentreAltitude = 0.0f;  // degrees, the summit position at 2600 m
-    float summitAltitude = 0.0f;      // degrees, the summit position at the target height
-    double summitDistance = 0.0;      // km
-};
-SummitDirection ComputeSummitDirection(const GeoPoint& viewpoint, float targetHeight);
 
 struct ViewpointAlignment {
     AlignmentStatus status = AlignmentStatus::noDayFound;

@@ -5,8 +5,8 @@
 #include <QFont>
 #include <QStandardPaths>
 
-#include "app/connectivity.h"
-#include "app/tform1.h"
+#include "app/window/connectivity.h"
+#include "app/window/tform1.h"
 
 int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // the embedded browsers need it

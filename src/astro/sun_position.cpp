@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "app/constants.h"
+#include "base/angles.h"
+#include "base/constants.h"
 
 namespace tovenka {
 namespace {
@@ -90,9 +91,7 @@ SunPosition ComputeSunPosition(const CalcTime& time, float latitude, float longi
     sun.declination = delta;
     sun.siderealTime = theta;
 
-    double hourAngle = theta - alpha;
-    if (hourAngle > 180) hourAngle -= 360;
-    if (hourAngle < -180) hourAngle += 360;
+    const double hourAngle = WrapDegreesClosed(theta - alpha);
 
     const double phi = latitude;
     const double denominator = CosDeg(phi) * SinDeg(delta) - SinDeg(phi) * CosDeg(delta) * CosDeg(hourAngle);

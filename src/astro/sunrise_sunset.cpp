@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "app/constants.h"
-#include "app/number_text.h"
-#include "astro/date_value.h"
+#include "base/angles.h"
+#include "base/constants.h"
+#include "base/number_text.h"
+#include "base/date_value.h"
 
 namespace tovenka {
 namespace {
@@ -66,9 +67,7 @@ SunEventResult ComputeSunriseOrSunset(int year, int month, int day, SunEvent eve
         if (event == SunEvent::sunrise) t0 = -std::fabs(t0);
 
         const double hourAngle = sun.siderealTime - sun.rightAscension;
-        double delta0 = t0 - hourAngle;
-        if (delta0 > 180) delta0 -= 360;
-        else if (delta0 < -180) delta0 += 360;
+        const double delta0 = WrapDegreesClosed(t0 - hourAngle);
         correction = delta0 / 360;
         d += correction;
     }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "astro/sun_position.h"
-#include "terrain/summit_geometry.h"
+#include "base/geo_point.h"
 
 namespace tovenka {
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "astro/date_value.h"
+#include "base/date_value.h"
 
 namespace tovenka::cli {
 

@@ -16,10 +16,10 @@
 #include <cstdlib>
 
 #include "terrain/cloud_band.h"
-#include "terrain/cloud_picture.h"
-#include "terrain/jpeg_writer.h"
-#include "terrain/render_view.h"
-#include "alignment/sun_track_drawing.h"
+#include "terrain/draw/cloud_picture.h"
+#include "terrain/draw/jpeg_writer.h"
+#include "terrain/draw/render_view.h"
+#include "alignment/draw/sun_track_drawing.h"
 #include "astro/sun_position.h"
 #endif
 

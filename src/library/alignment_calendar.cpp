@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "astro/date_value.h"
+#include "base/date_value.h"
+#include "base/decimal_text.h"
+#include "library/entry_fields.h"
 #include "library/split_fields.h"
-#include "library/utf8_text.h"
+#include "base/utf8_text.h"
 
 namespace tovenka {
 namespace {
@@ -68,15 +70,6 @@ std::string ClockText(double time) {
     return text;
 }
 
-// The double value of a field that reads as a number (ParseFieldNumber accepted it).
-double DecimalValue(std::string_view text) {
-    text = TrimControls(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
 // A short stable fingerprint of a name, so the same entry's day keeps its UID from one export
 // to the next (FNV-1a, 32 bits).
 std::string NameHash(std::string_view name) {
@@ -97,12 +90,12 @@ CalendarEntries CollectCalendarEntries(const ViewpointLibrary& library, double t
         const FieldSlots fields = SplitFields(library.Line(entry));
         const EntryPosition position = ReadEntryPosition(fields);
         if (!position.error.empty()) {
-            collected.problems.push_back({entry, fields[1], position.error});
+            collected.problems.push_back({entry, fields[entry_field::name], position.error});
             continue;
         }
         if (!position.usable()) continue;
-        candidates.push_back({entry, fields[1], fields[3], position.viewpoint, DecimalValue(fields[4]),
-                              DecimalValue(fields[5]), {}});
+        candidates.push_back({entry, fields[entry_field::name], fields[entry_field::description], position.viewpoint, FieldDecimalValue(fields[entry_field::latitude]),
+                              FieldDecimalValue(fields[entry_field::longitude]), {}});
     }
     std::vector<GeoPoint> viewpoints;
     for (const CalendarEntry& c : candidates) viewpoints.push_back(c.viewpoint);

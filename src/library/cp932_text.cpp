@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "library/utf8_text.h"
+#include "base/utf8_text.h"
 
 namespace tovenka {
 namespace {

@@ -1,9 +1,10 @@
 #include "library/library_edits.h"
 
-#include "astro/date_value.h"
+#include "base/date_value.h"
 #include "library/cp932_text.h"
+#include "library/entry_fields.h"
 #include "library/split_fields.h"
-#include "library/utf8_text.h"
+#include "base/utf8_text.h"
 
 namespace tovenka {
 namespace {
@@ -12,7 +13,7 @@ constexpr std::size_t shortestNameOrReading = 2;  // characters
 
 int FindEntry(const ViewpointLibrary& library, std::string_view name) {
     for (int entry = 1; entry <= library.libraryCount(); ++entry) {
-        if (SplitFields(library.Line(entry))[1] == name) return entry;
+        if (SplitFields(library.Line(entry))[entry_field::name] == name) return entry;
     }
     return 0;
 }
@@ -70,7 +71,7 @@ DeletionResult DeleteViewpoint(ViewpointLibrary& library, std::string_view name)
     DeletionResult result;
     if (name.empty()) return result;
     std::erase_if(library.libraryLines, [&](const LibraryLine& line) {
-        const bool match = SplitFields(line.text)[1] == name;
+        const bool match = SplitFields(line.text)[entry_field::name] == name;
         result.removed += match ? 1 : 0;
         return match;
     });
@@ -86,7 +87,7 @@ DatesUpdate UpdateCurrentEntryDates(ViewpointLibrary& library, std::string_view 
         std::string dates;
         for (std::size_t i = 0; i < days.size() && i < 2; ++i) dates.append(",").append(FormatShortDate(days[i]));
         LibraryLine& line = library.libraryLines[static_cast<std::size_t>(entry - 1)];
-        line = RebuildLine(line, 6, dates);
+        line = RebuildLine(line, entry_field::lastPositionField, dates);
         update.entry = entry;
     }
     update.saved = SaveViewpointLibrary(library);

@@ -1,10 +1,11 @@
 #include "library/library_orders.h"
 
-#include "app/constants.h"
+#include "base/constants.h"
 #include "library/cp932_text.h"
-#include "library/field_number.h"
+#include "base/decimal_text.h"
+#include "library/entry_fields.h"
 #include "library/split_fields.h"
-#include "library/utf8_text.h"
+#include "base/utf8_text.h"
 
 namespace tovenka {
 namespace {
@@ -50,7 +51,7 @@ std::vector<int> BuildReadingOrder(const ViewpointLibrary& library) {
     std::vector<SortItem> items;
     items.reserve(library.libraryLines.size());
     for (int entry = 1; entry <= library.libraryCount(); ++entry) {
-        items.push_back({ToUtf16(ReadingSortKey(SplitFields(library.Line(entry))[2])), entry});
+        items.push_back({ToUtf16(ReadingSortKey(SplitFields(library.Line(entry))[entry_field::reading])), entry});
     }
     ExchangeSort(items);
     std::vector<int> order;
@@ -64,13 +65,13 @@ DateOrders BuildDateOrders(const ViewpointLibrary& library) {
     std::vector<SortItem> sunset, sunrise;
     for (int entry = 1; entry <= library.libraryCount(); ++entry) {
         const FieldSlots fields = SplitFields(library.Line(entry));
-        const std::optional<float> longitude = ParseFieldNumber(fields[5]);
+        const std::optional<float> longitude = ParseFieldNumber(fields[entry_field::longitude]);
         if (!longitude) {
-            orders.problems.push_back({entry, fields[1], "経度「" + fields[5] + "」が数値ではありません"});
+            orders.problems.push_back({entry, fields[entry_field::name], "経度「" + fields[entry_field::longitude] + "」が数値ではありません"});
             continue;
         }
-        if (Utf16Length(fields[7]) <= datedEntryLength) continue;
-        (EastOfSummit(*longitude) ? sunset : sunrise).push_back({ToUtf16(fields[7]), entry});
+        if (Utf16Length(fields[entry_field::firstDate]) <= datedEntryLength) continue;
+        (EastOfSummit(*longitude) ? sunset : sunrise).push_back({ToUtf16(fields[entry_field::firstDate]), entry});
     }
     ExchangeSort(sunset);
     ExchangeSort(sunrise);
@@ -88,12 +89,12 @@ std::string PadToCp932Bytes(std::string_view text, std::size_t bound) {
 
 std::string ListLine(std::string_view libraryLine, ListMode mode) {
     const FieldSlots fields = SplitFields(libraryLine);
-    const std::string& name = fields[1];
-    const std::string& firstDate = fields[7];
+    const std::string& name = fields[entry_field::name];
+    const std::string& firstDate = fields[entry_field::firstDate];
     if (mode != ListMode::ByReading) return PadToCp932Bytes(name, dateListNameBytes) + " ( " + firstDate + " )";
     if (Utf16Length(firstDate) <= shownDateLength) return name;
     // The middle group tells from which side the sun meets the summit.
-    const std::optional<float> longitude = ParseFieldNumber(fields[5]);
+    const std::optional<float> longitude = ParseFieldNumber(fields[entry_field::longitude]);
     const char* side = !longitude ? "－－" : EastOfSummit(*longitude) ? "夕日" : "朝日";
     return PadToCp932Bytes(name, readingListNameBytes) + "   ( " + side + " )" + " ( " + firstDate + " )";
 }

@@ -7,10 +7,11 @@
 #include <optional>
 #include <thread>
 
-#include "astro/date_value.h"
-#include "library/field_number.h"
+#include "base/date_value.h"
+#include "base/decimal_text.h"
+#include "library/entry_fields.h"
 #include "library/split_fields.h"
-#include "library/utf8_text.h"
+#include "base/utf8_text.h"
 
 namespace tovenka {
 namespace {
@@ -41,25 +42,6 @@ unsigned ThreadCount(unsigned requested, std::size_t jobs) {
 
 }  // namespace
 
-EntryPosition ReadEntryPosition(const FieldSlots& fields, GeoPoint missing) {
-    EntryPosition position;
-    position.viewpoint = missing;
-    float* const values[] = {&position.viewpoint.latitude, &position.viewpoint.longitude,
-                             &position.viewpoint.elevation};
-    static constexpr const char* names[] = {"緯度", "経度", "標高"};
-    for (int i = 0; i < 3; ++i) {
-        const std::string& text = fields[4 + i];
-        if (text.empty()) continue;
-        const std::optional<float> value = ParseFieldNumber(text);
-        if (!value) {
-            position.error = std::string(names[i]) + "「" + text + "」が数値ではありません";
-            return position;
-        }
-        *values[i] = *value;
-    }
-    return position;
-}
-
 bool IsDue(std::string_view firstDate, double today) {
     const std::size_t length = Utf16Length(firstDate);
     if (length < shortestDate) return true;
@@ -69,7 +51,7 @@ bool IsDue(std::string_view firstDate, double today) {
 }
 
 std::string RefreshedLine(std::string_view line, const std::vector<AlignmentDay>& days) {
-    return JoinFields(SplitFields(line), 6) + DatesSuffix(days);
+    return JoinFields(SplitFields(line), entry_field::lastPositionField) + DatesSuffix(days);
 }
 
 std::vector<std::vector<AlignmentDay>> SearchAll(const std::vector<GeoPoint>& viewpoints, double today,
@@ -137,11 +119,11 @@ RefreshReport RefreshAlignmentDates(ViewpointLibrary& library, double today, con
     std::vector<DueEntry> due;
     for (int entry = 1; entry <= library.libraryCount(); ++entry) {
         const FieldSlots fields = SplitFields(library.Line(entry));
-        if (!IsDue(fields[7], today)) continue;
+        if (!IsDue(fields[entry_field::firstDate], today)) continue;
         ++report.dueCount;
         const EntryPosition position = ReadEntryPosition(fields);
         if (!position.error.empty()) {
-            report.problems.push_back({entry, fields[1], position.error});
+            report.problems.push_back({entry, fields[entry_field::name], position.error});
         } else if (position.usable()) {
             due.push_back({entry, position.viewpoint});
         }
@@ -156,9 +138,9 @@ RefreshReport RefreshAlignmentDates(ViewpointLibrary& library, double today, con
     // Lines are replaced in file order, one entry at a time, whatever order the searches ended in.
     for (std::size_t i = 0; i < due.size(); ++i) {
         LibraryLine& line = library.libraryLines[static_cast<std::size_t>(due[i].entry - 1)];
-        LibraryLine rebuilt = RebuildLine(line, 6, DatesSuffix(days[i]));
+        LibraryLine rebuilt = RebuildLine(line, entry_field::lastPositionField, DatesSuffix(days[i]));
         if (rebuilt.text == line.text) continue;  // the same text keeps its bytes
-        report.changes.push_back({due[i].entry, SplitFields(line.text)[1], line.text, rebuilt.text});
+        report.changes.push_back({due[i].entry, SplitFields(line.text)[entry_field::name], line.text, rebuilt.text});
         line = std::move(rebuilt);
     }
     return report;

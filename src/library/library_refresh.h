@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "library/library_orders.h"
+#include "library/entry_fields.h"
 #include "library/split_fields.h"
 #include "library/viewpoint_library.h"
 #include "terrain/summit_geometry.h"
@@ -27,19 +28,6 @@ using EntryAlignmentSearch = std::function<std::vector<AlignmentDay>(const GeoPo
 
 // The production search: the summit at 3700 m, the two direction windows, no distance check.
 EntryAlignmentSearch LibraryAlignmentSearch();
-
-// The position of an entry: fields 4, 5 and 6 as float32, a missing field leaving its value from
-// `missing` (for the refresh the values that fail the position test: latitude 0, longitude 0,
-// elevation -1).
-struct EntryPosition {
-    GeoPoint viewpoint{0.0f, 0.0f, -1.0f};
-    std::string error;  // a field that is not a number, for the user; the values read before it stay
-    // Searched only with latitude and longitude above 0 and an elevation not below 0.
-    bool usable() const {
-        return error.empty() && viewpoint.latitude > 0 && viewpoint.longitude > 0 && viewpoint.elevation >= 0;
-    }
-};
-EntryPosition ReadEntryPosition(const FieldSlots& fields, GeoPoint missing = {0.0f, 0.0f, -1.0f});
 
 // Due: a first date (field 7) shorter than 2 characters, or one of more than 6 characters
 // that reads as a date before `today`. "OB" and other texts of 2 to 6 characters, and a date

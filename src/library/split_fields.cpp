@@ -1,6 +1,6 @@
 #include "library/split_fields.h"
 
-#include "library/utf8_text.h"
+#include "base/utf8_text.h"
 
 namespace tovenka {
 namespace {

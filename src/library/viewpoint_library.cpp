@@ -11,7 +11,7 @@
 
 #include "library/cp932_text.h"
 #include "library/split_fields.h"
-#include "library/utf8_text.h"
+#include "base/utf8_text.h"
 
 namespace tovenka {
 namespace {

@@ -1,9 +1,10 @@
 #include "library/viewpoint_lookup.h"
 
-#include "app/number_text.h"
+#include "base/number_text.h"
 #include "library/library_refresh.h"
+#include "library/entry_fields.h"
 #include "library/split_fields.h"
-#include "library/utf8_text.h"
+#include "base/utf8_text.h"
 
 namespace tovenka {
 namespace {
@@ -24,7 +25,7 @@ FoundViewpoint FindViewpoint(const ViewpointLibrary& library, std::string_view n
     FoundViewpoint found;
     for (int entry = 1; entry <= library.libraryCount(); ++entry) {
         const FieldSlots fields = SplitFields(library.Line(entry));
-        if (fields[1] != name) continue;
+        if (fields[entry_field::name] != name) continue;
         found.found = true;
         found.entry = entry;
         const EntryPosition position = ReadEntryPosition(fields, {0.0f, 0.0f, 0.0f});
@@ -35,12 +36,12 @@ FoundViewpoint FindViewpoint(const ViewpointLibrary& library, std::string_view n
             found.error = position.error;
             return found;
         }
-        found.reading = fields[2];
-        found.description = fields[3];
-        found.firstDate = fields[7];
-        found.secondDate = fields[8];
+        found.reading = fields[entry_field::reading];
+        found.description = fields[entry_field::description];
+        found.firstDate = fields[entry_field::firstDate];
+        found.secondDate = fields[entry_field::secondDate];
         found.complete = true;
-        for (int n = 2; n <= 6; ++n) {
+        for (int n = entry_field::reading; n <= entry_field::elevation; ++n) {
             if (TrimControls(fields[n]).empty()) found.complete = false;
         }
         return found;

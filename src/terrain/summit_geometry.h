@@ -1,14 +1,9 @@
 #pragma once
 // Direction, distance and elevation angle from an observer to a target on a spherical earth,
 // with the target lowered by the earth's curvature. No atmospheric refraction.
+#include "base/geo_point.h"
 
 namespace tovenka {
-
-struct GeoPoint {
-    float latitude = 0.0f;   // degrees north
-    float longitude = 0.0f;  // degrees east
-    float elevation = 0.0f;  // metres above sea level
-};
 
 struct SummitGeometry {
     double azimuth = 0.0;             // initial great-circle bearing, degrees from north, [0, 360)

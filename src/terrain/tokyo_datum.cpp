@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/constants.h"
+#include "base/constants.h"
 
 namespace tovenka {
 

@@ -4,7 +4,9 @@
 #include <functional>
 #include <thread>
 
-#include "app/constants.h"
+#include "base/angles.h"
+#include "base/constants.h"
+#include "terrain/summit_direction.h"
 #include "terrain/summit_points.h"
 
 namespace tovenka {
@@ -12,19 +14,14 @@ namespace {
 
 // Relative azimuth of a computed direction, wrapped once each way into -180..180.
 float WrappedRelativeAzimuth(double azimuth, float summitAzimuth) {
-    float a = static_cast<float>(azimuth - summitAzimuth);
-    if (a > 180) a = a - 360;
-    if (a < -180) a = a + 360;
-    return a;
+    return WrapDegreesClosed(static_cast<float>(azimuth - summitAzimuth));
 }
 
 }  // namespace
 
 ReferenceDirections ComputeReferenceDirections(const GeoPoint& viewpoint) {
-    const SummitGeometry base = ComputeSummitGeometry(viewpoint, {summitLatitude, summitLongitude, 2600});
-    const SummitGeometry top = ComputeSummitGeometry(viewpoint, {summitLatitude, summitLongitude, 3750});
-    return {static_cast<float>(base.azimuth), static_cast<float>(base.altitude), static_cast<float>(top.altitude),
-            static_cast<float>(top.distance)};
+    const SummitDirection d = ComputeSummitDirection(viewpoint, interactiveTargetHeight);
+    return {d.summitAzimuth, d.viewCentreAltitude, d.summitAltitude, static_cast<float>(d.summitDistance)};
 }
 
 std::int32_t GridCentreRow(const HeightGrid& grid) { return static_cast<std::int32_t>(grid.rows / 2.0 - 3); }

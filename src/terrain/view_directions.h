@@ -10,9 +10,9 @@ namespace tovenka {
 
 // Reference directions toward the summit position.
 struct ReferenceDirections {
-    float summitAzimuth = 0.0f;       // degrees, toward the summit position at 2600 m
-    float viewCentreAltitude = 0.0f;  // degrees, the summit position at 2600 m
-    float summitAltitude = 0.0f;      // degrees, the summit position at 3750 m
+    float summitAzimuth = 0.0f;       // degrees, toward the summit position at viewCentreHeight
+    float viewCentreAltitude = 0.0f;  // degrees, the summit position at viewCentreHeight
+    float summitAltitude = 0.0f;      // degrees, the summit position at interactiveTargetHeight
     float summitDistance = 0.0f;      // km
 };
 ReferenceDirections ComputeReferenceDirections(const GeoPoint& viewpoint);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/constants.h"
+#include "base/constants.h"
 
 namespace tovenka {
 

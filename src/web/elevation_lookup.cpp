@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/number_text.h"
-#include "library/utf8_text.h"
+#include "base/number_text.h"
+#include "base/utf8_text.h"
 
 
 namespace tovenka {
@@ -13,12 +13,6 @@ namespace {
 
 // The elevation text keeps at most this many characters of the reply.
 constexpr std::size_t elevationTextCharacters = 20;
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
 
 std::string PercentEncode(std::string_view text) {
     std::string out;
@@ -48,10 +42,6 @@ std::optional<std::string> ElevationTextOfReply(std::string_view reply) {
 }
 
 }  // namespace
-
-std::optional<double> ParseFloatText(std::string_view text) { return ParseDecimal<double>(TrimBlanks(text)); }
-
-bool IsFloatText(std::string_view text) { return ParseFloatText(text).has_value(); }
 
 std::optional<std::string> BuildElevationRequestUrl(std::string_view latitudeText, std::string_view longitudeText,
                                                     std::string_view host, std::string_view scheme) {

@@ -5,16 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "base/decimal_text.h"
+
 namespace tovenka {
 
 inline constexpr std::string_view defaultElevationHost = "cyberjapandata2.gsi.go.jp";
 inline constexpr std::string_view elevationServicePath = "/general/dem/scripts/getelevation.php";
 
-// A decimal number with '.' as the separator: optional blanks, optional sign, digits with an
-// optional '.', optional exponent, optional blanks. nullopt for anything else ("", "1,5",
-// "inf", "nan", hexadecimal, a value beyond the double range).
-std::optional<double> ParseFloatText(std::string_view text);
-bool IsFloatText(std::string_view text);
 
 // "<scheme>://<host>/general/dem/scripts/getelevation.php?lon=...&lat=...&outtype=JSON" with
 // the two texts percent-encoded, longitude first; nullopt unless both texts are numbers.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/constants.h"
+#include "base/constants.h"
 #include "astro/sun_position.h"
 #include "terrain/summit_geometry.h"
 
@@ -77,7 +77,7 @@ GuidePoint DestinationPoint(double latitude, double longitude, double centralAng
 
 GuideLine ComputeGuidePoints(const CivilDate& date, bool sunrise) {
     const int side = sunrise ? -1 : 1;
-    const GeoPoint summit{summitLatitude, summitLongitude, guideSummitElevation};
+    const GeoPoint summit{summitLatitude, summitLongitude, interactiveTargetHeight};
     GuideLine line;
     line.complete = true;
     for (int i = 0; i < guidePointCount; ++i) {

@@ -9,13 +9,12 @@
 // summit at that moment.
 #include <array>
 
-#include "astro/date_value.h"
+#include "base/date_value.h"
 
 namespace tovenka {
 
 inline constexpr int guidePointCount = 16;
 inline constexpr float guideViewerElevation = 50.0f;   // metres, the viewer assumed for every probe
-inline constexpr float guideSummitElevation = 3750.0f;  // metres, the summit height for the line
 inline constexpr int sunsetScanStartMinute = 840;       // 14:00; the first sample is 14:01
 inline constexpr int sunriseScanStartMinute = 660;      // 11:00; the first sample is 10:59
 // A full day of minutes: a crossing that exists is met long before this.

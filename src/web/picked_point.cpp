@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "app/constants.h"
-#include "app/number_text.h"
-#include "astro/date_value.h"
-#include "library/utf8_text.h"
+#include "base/constants.h"
+#include "base/number_text.h"
+#include "base/date_value.h"
+#include "base/utf8_text.h"
 #include "terrain/summit_geometry.h"
 #include "web/elevation_lookup.h"
 
@@ -13,8 +13,6 @@ namespace tovenka {
 
 namespace {
 
-// Target height for the distance check, metres.
-constexpr float confirmTargetElevation = 2600.0f;
 constexpr float farDistance = 200.0f;  // km; farther asks first
 constexpr float nearDistance = 10.0f;  // km; nearer is refused
 
@@ -63,23 +61,23 @@ PickedPointLabels AlignmentLabels(int alignmentCount, std::span<const double> da
     return labels;
 }
 
-std::optional<ConfirmedPoint> ReadConfirmedPoint(std::string_view latitudeCaption, std::string_view longitudeCaption,
-                                                 std::string_view elevationText) {
+std::optional<ConfirmedPoint> ReadConfirmedPoint(std::string_view latitudeText, std::string_view longitudeText,
+                                                 std::string_view elevationText, const ConfirmFallbacks& fallbacks) {
     const auto read = [](std::string_view text, double fallback) -> std::optional<double> {
         if (text.empty()) return fallback;
         return ParseFloatText(text);
     };
-    const std::optional<double> latitude = read(latitudeCaption, summitLatitude);
-    const std::optional<double> longitude = read(longitudeCaption, summitLongitude + 1.0);
-    const std::optional<double> elevation = read(elevationText, 0.0);
+    const std::optional<double> latitude = read(latitudeText, fallbacks.latitude);
+    const std::optional<double> longitude = read(longitudeText, fallbacks.longitude);
+    const std::optional<double> elevation = read(elevationText, fallbacks.elevation);
     if (!latitude || !longitude || !elevation) return std::nullopt;
     return ConfirmedPoint{*latitude, *longitude, *elevation};
 }
 
-DistanceDecision CheckConfirmedDistance(const ConfirmedPoint& point) {
+DistanceDecision CheckConfirmedDistance(const ConfirmedPoint& point, bool refuseNear) {
     const GeoPoint viewpoint{static_cast<float>(point.latitude), static_cast<float>(point.longitude),
                              static_cast<float>(point.elevation)};
-    const GeoPoint target{summitLatitude, summitLongitude, confirmTargetElevation};
+    const GeoPoint target{summitLatitude, summitLongitude, viewCentreHeight};
     DistanceDecision d;
     d.distance = static_cast<float>(ComputeSummitGeometry(viewpoint, target).distance);
     // A point on the summit itself can leave the distance undefined: that is as near as it gets.
@@ -88,7 +86,7 @@ DistanceDecision CheckConfirmedDistance(const ConfirmedPoint& point) {
     if (shown > farDistance) {
         d.check = DistanceCheck::AskFar;
         d.message = "距離が" + km + "kmと遠距離です。表示しますか？";
-    } else if (!(shown >= nearDistance)) {
+    } else if (refuseNear && !(shown >= nearDistance)) {
         d.check = DistanceCheck::TooNear;
         d.message = "距離が" + km + "kmと富士山に近すぎます。\r\n麓から遠い地点に変更してください。";
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/constants.h"
+
 namespace tovenka {
 
 // The page's texts are cut to these many characters before they are shown and sent.
@@ -58,10 +60,22 @@ struct ConfirmedPoint {
     double elevation = 0.0;  // metres
 };
 
-// Empty texts stand for the summit's latitude, the summit's longitude + 1.0 and elevation 0;
-// nullopt when a text is present but not a number.
-std::optional<ConfirmedPoint> ReadConfirmedPoint(std::string_view latitudeCaption, std::string_view longitudeCaption,
-                                                 std::string_view elevationText);
+// What an empty text stands for, per caller.
+struct ConfirmFallbacks {
+    double latitude = 0.0;   // degrees
+    double longitude = 0.0;  // degrees
+    double elevation = 0.0;  // metres
+};
+// The picker's side panel: the summit's latitude, the summit's longitude + 1.0 and elevation 0.
+inline constexpr ConfirmFallbacks pickerFallbacks{summitLatitude, summitLongitude + 1.0, 0.0};
+// The main window's latitude, longitude and elevation boxes: the summit's latitude, its
+// longitude + 0.5 and 50 m.
+inline constexpr ConfirmFallbacks viewpointBoxFallbacks{summitLatitude, summitLongitude + 0.5, 50.0};
+
+// Empty texts stand for the fallbacks; nullopt when a text is present but not a number.
+std::optional<ConfirmedPoint> ReadConfirmedPoint(std::string_view latitudeText, std::string_view longitudeText,
+                                                 std::string_view elevationText,
+                                                 const ConfirmFallbacks& fallbacks = pickerFallbacks);
 
 enum class DistanceCheck {
     Proceed,  // 10 km to 200 km: show it
@@ -75,7 +89,8 @@ struct DistanceDecision {
     std::string message;
 };
 
-// The distance check of the confirming button.
-DistanceDecision CheckConfirmedDistance(const ConfirmedPoint& point);
+// The distance check of the confirming buttons. The picker refuses a point nearer than 10 km;
+// the main window's boxes only ask about a far one (`refuseNear` false).
+DistanceDecision CheckConfirmedDistance(const ConfirmedPoint& point, bool refuseNear = true);
 
 }  // namespace tovenka

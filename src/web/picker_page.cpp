@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/number_text.h"
+#include "base/number_text.h"
 #include "web/map_page_parts.h"
 #include "web/script_text.h"
 

@@ -1,7 +1,7 @@
 #include "web/registered_points_page.h"
 
-#include "app/number_text.h"
-#include "library/utf8_text.h"
+#include "base/number_text.h"
+#include "base/utf8_text.h"
 #include "web/elevation_lookup.h"
 #include "web/map_page_parts.h"
 #include "web/script_text.h"

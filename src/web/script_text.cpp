@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "library/utf8_text.h"
+#include "base/utf8_text.h"
 
 namespace tovenka {
 

@@ -9,7 +9,7 @@
 #include "alignment/day_crossing.h"
 #include "alignment/fast_day_crossing.h"
 #include "alignment/viewpoint_alignment.h"
-#include "astro/date_value.h"
+#include "base/date_value.h"
 #include "random_viewpoints.h"
 
 namespace tovenka {

@@ -7,8 +7,8 @@
 
 #include "alignment/alignment_search.h"
 #include "alignment/viewpoint_alignment.h"
-#include "app/constants.h"
-#include "astro/date_value.h"
+#include "base/constants.h"
+#include "base/date_value.h"
 
 namespace tovenka::testing {
 

@@ -1,8 +1,8 @@
-#include "alignment/sun_track_drawing.h"
+#include "alignment/draw/sun_track_drawing.h"
 
 #include <gtest/gtest.h>
 
-#include "astro/date_value.h"
+#include "base/date_value.h"
 #include "terrain/height_grid.h"
 #include "terrain/view_directions.h"
 

@@ -4,7 +4,7 @@
 
 #include "alignment/time_scrub.h"
 #include "alignment/viewpoint_alignment.h"
-#include "astro/date_value.h"
+#include "base/date_value.h"
 #include "terrain/height_grid.h"
 #include "terrain/view_directions.h"
 #include "terrain/view_fields.h"

@@ -16,8 +16,8 @@
 #include <QWebEngineView>
 #include <memory>
 
-#include "app/tform1.h"
-#include "astro/date_value.h"
+#include "app/window/tform1.h"
+#include "base/date_value.h"
 #include "library/viewpoint_library.h"
 
 using namespace tovenka;
@@ -178,7 +178,7 @@ private Q_SLOTS:
         form->Button31->click();
         QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join(" | ")));
         QVERIFY(!form->Panel7->isVisible());
-        QCOMPARE(form->state().currentName, std::string("テスト展望台"));
+        QCOMPARE(form->state().viewpoint.name, std::string("テスト展望台"));
         const QStringList lines = LibraryLines();
         QCOMPARE(lines.size(), 7);
         QVERIFY(lines.last().startsWith(QStringLiteral("テスト展望台,てすとてんぼうだい,-,%1,%2,1234.5,2027/").arg(lat, lng)));
@@ -204,7 +204,7 @@ private Q_SLOTS:
         form->RadioButton9->click();
         QVERIFY(loaded.wait(20000));
         QCOMPARE(form->Panel13->text(), QStringLiteral("2026/12/13　（朝日）"));
-        QCOMPARE(form->state().riseMode, 1);
+        QCOMPARE(form->state().sun.riseMode, 1);
     }
 
     void serviceDownNoDataAndTooNear() {

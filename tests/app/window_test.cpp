@@ -11,9 +11,9 @@
 #include <QTest>
 #include <memory>
 
-#include "app/ring_shape.h"
-#include "app/tform1.h"
-#include "astro/date_value.h"
+#include "app/window/ring_shape.h"
+#include "app/window/tform1.h"
+#include "base/date_value.h"
 #include "library/split_fields.h"
 #include "library/viewpoint_library.h"
 
@@ -112,16 +112,16 @@ private Q_SLOTS:
     void choosingAnEntryShowsItsTextsAndDrawsItsView() {
         auto form = Start();
         Choose(*form, QStringLiteral("田貫湖キャンプ場"));
-        QCOMPARE(form->state().currentName, std::string("田貫湖キャンプ場"));
+        QCOMPARE(form->state().viewpoint.name, std::string("田貫湖キャンプ場"));
         const QStringList label = form->Label12->text().split(QStringLiteral("\r\n"));
         QCOMPARE(label.size(), 3);
         QCOMPARE(label[0], QStringLiteral("( タヌキコキャンプジョウ / 静岡県富士宮市猪之頭２９２９ )"));
         QCOMPARE(label[1], QStringLiteral("緯度= 35.345874  / 経度= 138.558364  / 標高= 669m"));
         QVERIFY(label[2].startsWith(QStringLiteral("富士山までの距離= 16Km / 方位= 83度")));
         // The summit stands in the middle column, east of the lake.
-        QCOMPARE(form->state().view.viewWidth, 1017);
-        QCOMPARE(form->state().view.viewHeight, 588 - 234);
-        QVERIFY(form->state().view.summitAzimuth > 80 && form->state().view.summitAzimuth < 90);
+        QCOMPARE(form->state().terrain.view.viewWidth, 1017);
+        QCOMPARE(form->state().terrain.view.viewHeight, 588 - 234);
+        QVERIFY(form->state().terrain.view.summitAzimuth > 80 && form->state().terrain.view.summitAzimuth < 90);
         QVERIFY(form->Panel8->isVisible());
     }
 
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(form->ComboBox1->count(), 2);
         QVERIFY(form->ComboBox1->itemText(0).startsWith(QStringLiteral("2027/04/")));
         QVERIFY(form->ComboBox1->itemText(1).startsWith(QStringLiteral("2027/08/")));
-        QCOMPARE(form->state().sunOverlayShown, 1);
+        QCOMPARE(form->state().sun.sunOverlayShown, 1);
         QVERIFY(form->Button11->isEnabled());
         const SunTrack& track = form->track();
         QCOMPARE(track.riseMode, 1);
@@ -189,15 +189,15 @@ private Q_SLOTS:
         const int between = form->scrub().seconds;
         QVERIFY(between > track.trackSeconds[k] && between < track.trackSeconds[k + 1]);
         // Over the control panel the read-out goes away.
-        moveTo(mid, form->state().view.viewHeight + 5);
+        moveTo(mid, form->state().terrain.view.viewHeight + 5);
         QVERIFY(!form->Memo2->isVisible());
 
         // Another of the days from the list, then hiding the sun again.
         form->ComboBox1->setCurrentIndex(1);
         form->ComboBox1Click();
-        QCOMPARE(FormatShortDate(form->state().selectedDate), form->ComboBox1->itemText(1).toStdString());
+        QCOMPARE(FormatShortDate(form->state().sun.selectedDate), form->ComboBox1->itemText(1).toStdString());
         form->Button11->click();
-        QCOMPARE(form->state().sunOverlayShown, 0);
+        QCOMPARE(form->state().sun.sunOverlayShown, 0);
         QVERIFY(!form->ComboBox1->isVisible());
         QVERIFY(form->Button10->isEnabled());
     }
@@ -214,7 +214,7 @@ private Q_SLOTS:
         for (const QString& line : lines) QVERIFY(!line.startsWith(QStringLiteral("スカイツリー第1展望台,")));
         QCOMPARE(form->ComboBox3->count(), 5);
         // The file's first entry becomes current.
-        QCOMPARE(form->state().currentName, std::string("鵠沼海岸"));
+        QCOMPARE(form->state().viewpoint.name, std::string("鵠沼海岸"));
 
         answer_ = false;  // "No" keeps everything
         form->Button12->click();
@@ -228,7 +228,7 @@ private Q_SLOTS:
             form->close();
         }
         auto again = Start();
-        QCOMPARE(again->state().currentName, std::string("蛭ヶ岳(丹沢山)"));
+        QCOMPARE(again->state().viewpoint.name, std::string("蛭ヶ岳(丹沢山)"));
         QVERIFY(again->ComboBox3->currentText().startsWith(QStringLiteral("蛭ヶ岳(丹沢山)")));
     }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "astro/date_value.h"
+#include "base/date_value.h"
 
 namespace tovenka {
 namespace {

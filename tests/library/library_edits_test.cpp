@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "astro/date_value.h"
+#include "base/date_value.h"
 #include "library/cp932_text.h"
 #include "library/split_fields.h"
 #include "library_test_support.h"

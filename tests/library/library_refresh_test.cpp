@@ -6,7 +6,7 @@
 #include <mutex>
 #include <set>
 
-#include "astro/date_value.h"
+#include "base/date_value.h"
 #include "library/split_fields.h"
 #include "library/viewpoint_library.h"
 #include "library_test_support.h"

@@ -1,4 +1,4 @@
-#include "terrain/gradient_triangle.h"
+#include "terrain/draw/gradient_triangle.h"
 
 #include <gtest/gtest.h>
 

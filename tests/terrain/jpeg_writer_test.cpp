@@ -1,11 +1,11 @@
-#include "terrain/jpeg_writer.h"
+#include "terrain/draw/jpeg_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <cstdlib>
 
-#include "terrain/cloud_picture.h"
+#include "terrain/draw/cloud_picture.h"
 
 namespace tovenka {
 namespace {

@@ -1,4 +1,4 @@
-#include "terrain/render_view.h"
+#include "terrain/draw/render_view.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "terrain/cloud_band.h"
-#include "terrain/cloud_picture.h"
+#include "terrain/draw/cloud_picture.h"
 
 namespace tovenka {
 namespace {

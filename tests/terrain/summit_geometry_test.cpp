@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/constants.h"
+#include "base/constants.h"
 
 namespace tovenka {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/constants.h"
+#include "base/constants.h"
 #include "terrain/summit_geometry.h"
 #include "terrain/summit_points.h"
 

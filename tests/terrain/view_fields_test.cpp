@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/constants.h"
+#include "base/constants.h"
 #include "terrain/summit_points.h"
 #include "terrain/view_directions.h"
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/constants.h"
+#include "base/constants.h"
 #include "astro/sun_position.h"
 #include "terrain/summit_geometry.h"
 #include "web/guide_line.h"

@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "app/constants.h"
-#include "astro/date_value.h"
+#include "base/constants.h"
+#include "base/date_value.h"
 #include "web/picked_point.h"
 
 namespace tovenka {
@@ -81,6 +81,13 @@ TEST(ReadConfirmedPoint, EmptyTextsAndNumbers) {
 
     EXPECT_FALSE(ReadConfirmedPoint("35.5", "138.5", "高い"));
     EXPECT_FALSE(ReadConfirmedPoint("35.5x", "138.5", "0"));
+
+    // The main window's boxes stand for other values when empty.
+    const std::optional<ConfirmedPoint> boxes = ReadConfirmedPoint("", "", "", viewpointBoxFallbacks);
+    ASSERT_TRUE(boxes);
+    EXPECT_EQ(boxes->latitude, static_cast<double>(summitLatitude));
+    EXPECT_EQ(boxes->longitude, static_cast<double>(summitLongitude) + 0.5);
+    EXPECT_EQ(boxes->elevation, 50.0);
 }
 
 TEST(CheckConfirmedDistance, FarAsksNearRefuses) {
@@ -108,6 +115,9 @@ TEST(CheckConfirmedDistance, FarAsksNearRefuses) {
         EXPECT_EQ(d.check, c.check) << c.point.latitude << " " << d.distance;
         EXPECT_EQ(d.message, c.message) << c.point.latitude;
     }
+    // The main window's boxes only ask about a far point: a near one is drawn.
+    EXPECT_EQ(CheckConfirmedDistance({lat + 0.045, lon, 0}, false).check, C::Proceed);
+    EXPECT_EQ(CheckConfirmedDistance({lat + 2.25, lon, 0}, false).check, C::AskFar);
 }
 
 }  // namespace

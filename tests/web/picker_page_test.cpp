@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/constants.h"
+#include "base/constants.h"
 #include "web/picker_page.h"
 
 namespace tovenka {

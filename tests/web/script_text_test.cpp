@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "library/utf8_text.h"
+#include "base/utf8_text.h"
 #include "web/script_text.h"
 
 namespace tovenka {

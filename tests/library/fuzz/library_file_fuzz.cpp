@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "astro/date_value.h"
+#include "base/date_value.h"
 #include "library/cp932_text.h"
 #include "library/library_orders.h"
 #include "library/library_refresh.h"
 #include "library/split_fields.h"
-#include "library/utf8_text.h"
+#include "base/utf8_text.h"
 #include "library/viewpoint_library.h"
 #include "library/viewpoint_lookup.h"
 

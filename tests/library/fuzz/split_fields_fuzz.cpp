@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "library/split_fields.h"
-#include "library/utf8_text.h"
+#include "base/utf8_text.h"
 
 namespace {
 

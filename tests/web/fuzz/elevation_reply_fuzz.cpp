@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "library/utf8_text.h"
+#include "base/utf8_text.h"
 #include "web/elevation_lookup.h"
 
 namespace {

@@ -1,0 +1,79 @@
+#include "alignment/draw/sun_track_drawing.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QString>
+
+namespace tovenka {
+namespace {
+
+// An outline ellipse inside the box (left, top) to (right, bottom), the right and bottom edges
+// excluded, one pixel wide, as the platform's Ellipse draws it.
+void EllipseOutline(QPainter& painter, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+    if (right - left < 1 || bottom - top < 1) return;
+    painter.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
+}
+
+}  // namespace
+
+QImage DrawSunTrackOverlay(const SunTrack& track, std::int32_t viewWidth, std::int32_t viewHeight,
+                           double selectedDate) {
+    QImage overlay(viewWidth, viewHeight, QImage::Format_RGB32);
+    overlay.fill(Qt::white);
+    QPainter painter(&overlay);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, 0));  // cosmetic: one pixel
+    painter.setBrush(Qt::NoBrush);
+    const bool withText = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    int ascent = 0;
+    if (withText) {
+        QFont font(QStringLiteral("IPAGothic"));
+        font.setPixelSize(12);
+        font.setStyleStrategy(QFont::NoAntialias);  // black only: the overlay is ANDed over the picture
+        painter.setFont(font);
+        ascent = QFontMetrics(font).ascent();
+    }
+    // Texts are placed by their top-left corner.
+    const auto text = [&](std::int32_t x, std::int32_t y, const std::string& s) {
+        if (withText) painter.drawText(x, y + ascent, QString::fromStdString(s));
+    };
+
+    const std::int32_t r = track.sunRadiusPixels;
+    for (int i = 0; i < track.trackCount; ++i) {
+        const std::int32_t x = track.trackX[i], y = track.trackY[i];
+        EllipseOutline(painter, x - r, y - r, x + r, y + r);
+        EllipseOutline(painter, x - 2, y - 2, x + 2, y + 2);
+        text(x + 5, y - 5, TrackLabel(track.trackSeconds[i]));
+    }
+    text(15, 135, TrackDateLine(selectedDate));
+    text(15, 160, TrackEventLine(track));
+    for (int i = 1; i <= track.lineEnd && i < track.trackCount; ++i) {
+        painter.drawLine(track.trackX[i - 1], track.trackY[i - 1], track.trackX[i], track.trackY[i]);
+    }
+    return overlay;
+}
+
+SunTrackDrawing DrawSunTrack(const ViewFields& fields, double selectedDate, const GeoPoint& viewpoint,
+                             double semidiameter, SunriseState& sunriseState) {
+    SunTrackDrawing drawing;
+    const SunTrackRequest request{fields.Projection(), fields.viewWidth, fields.viewHeight, selectedDate, viewpoint,
+                                  semidiameter};
+    drawing.track = ComputeSunTrack(request, sunriseState);
+    drawing.overlay = DrawSunTrackOverlay(drawing.track, fields.viewWidth, fields.viewHeight, selectedDate);
+    if (drawing.track.trackInView == 0) {
+        drawing.missMessageDue = true;
+        drawing.missMessage = TrackOutOfViewMessage(selectedDate);
+    }
+    return drawing;
+}
+
+void CombineSunOverlay(QImage& picture, const QImage& overlay) {
+    QPainter painter(&picture);
+    painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    painter.drawImage(0, 0, overlay);
+}
+
+}  // namespace tovenka

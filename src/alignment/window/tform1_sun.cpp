@@ -1,0 +1,102 @@
+// TForm1: sunrise and sunset for a chosen day, the calendar, and hiding the sun again.
+#include <QDate>
+#include <QSignalBlocker>
+
+#include "app/window/qt_dates.h"
+#include "app/window/tform1.h"
+#include "base/date_value.h"
+
+namespace tovenka {
+namespace {
+
+const QString sunTimesHint = QStringLiteral("クリックした日付の日の出　日の入時刻を表示します");
+
+}  // namespace
+
+void TForm1::ShowSunriseSunset() {
+    const GeoPoint viewpoint{state_.viewpoint.latitude, state_.viewpoint.longitude, state_.viewpoint.elevation};
+    const SunriseSunsetReport report = tovenka::ShowSunriseSunset(state_.sun.selectedDate, viewpoint, state_.sun.sunriseState);
+    Label23->setText(QString::fromStdString(report.dateLine));
+    Label24->setText(QString::fromStdString(report.sunriseLine));
+    Label25->setText(QString::fromStdString(report.sunsetLine));
+    state_.sun.riseMode = 0;
+}
+
+void TForm1::Button39Click() {
+    state_.sun.calendarMode = 0;
+    Panel6->show();
+    {
+        const QSignalBlocker blocker(MonthCalendar1);
+        MonthCalendar1->setSelectedDate(ToQDate(Today()));
+    }
+    state_.sun.selectedDate = FromQDate(MonthCalendar1->selectedDate());
+    ShowSunriseSunset();
+    if (state_.sun.alignmentViewActive) {
+        EndAlignmentDisplay();
+        FrameLensPreview();
+    }
+    Panel6->show();
+    MonthCalendar1->show();
+    MonthCalendar1->setToolTip(sunTimesHint);
+}
+
+void TForm1::Button40Click() {
+    state_.sun.calendarMode = 0;
+    Panel6->show();
+    {
+        const QSignalBlocker blocker(MonthCalendar1);
+        MonthCalendar1->setSelectedDate(ToQDate(Today()));
+    }
+    MonthCalendar1->show();
+    MonthCalendar1->setToolTip(sunTimesHint);
+    state_.sun.selectedDate = FromQDate(MonthCalendar1->selectedDate());
+    ShowSunriseSunset();
+    state_.sun.sunOverlayShown = 0;
+    CopyViewToWindow();
+    HideDayList();
+    Button4->setEnabled(false);
+    Button9->setEnabled(true);
+}
+
+void TForm1::MonthCalendar1Click() {
+    if (state_.sun.calendarMode == 0) {
+        state_.sun.selectedDate = FromQDate(MonthCalendar1->selectedDate());
+        ShowSunriseSunset();
+    } else if (state_.sun.sunOverlayShown > 0) {
+        state_.sun.selectedDate = FromQDate(MonthCalendar1->selectedDate());
+        DrawSunTrackOnView();
+    }
+}
+
+void TForm1::Button11Click() {
+    Panel6->hide();
+    EndAlignmentDisplay();
+    MonthCalendar1->hide();
+    FrameLensPreview();
+}
+
+void TForm1::EndAlignmentDisplay() {
+    state_.sun.alignmentViewActive = false;
+    ShowSelectedViewpoint();
+    state_.sun.sunOverlayShown = 0;
+    HideDayList();
+    Button11->setEnabled(false);
+    Button10->setEnabled(true);
+}
+
+void TForm1::HideDayList() {
+    ComboBox1->clear();
+    ComboBox1->hide();
+    Label21->hide();
+}
+
+void TForm1::Button4Click() {
+    state_.sun.sunOverlayShown = 0;
+    CopyViewToWindow();
+    HideDayList();
+    MonthCalendar1->hide();
+    Button4->setEnabled(false);
+    Button9->setEnabled(true);
+}
+
+}  // namespace tovenka

@@ -1,0 +1,21 @@
+#include "app/window/settings.h"
+
+#include <QSettings>
+
+#include "library/library_orders.h"
+
+namespace tovenka {
+
+std::string ReadLastViewpoint() {
+    QSettings settings(QStringLiteral("Tovenka"), QStringLiteral("Tovenka"));
+    const QString stored = settings.value(QStringLiteral("Window/prevdata")).toString();
+    return ListLineName(stored.toStdString());
+}
+
+void SaveLastViewpoint(const std::string& listEditText) {
+    QSettings settings(QStringLiteral("Tovenka"), QStringLiteral("Tovenka"));
+    settings.setValue(QStringLiteral("Window/prevdata"), QString::fromStdString(ListLineName(listEditText)));
+    settings.sync();
+}
+
+}  // namespace tovenka

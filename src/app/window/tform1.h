@@ -1,0 +1,284 @@
+#pragma once
+// TForm1: the program's one window. It owns AppState and every control; its handlers read the
+// state, call the domain and drawing layers and write the results back. The handlers are split
+// by subsystem over files in the subsystem folders (tform1_*.cpp).
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+#include "app/window/app_state.h"
+#include "app/window_mode.h"
+#include "alignment/sun_track.h"
+#include "alignment/time_scrub.h"
+#include "library/viewpoint_lookup.h"
+#include "web/elevation_lookup.h"
+#include "web/picked_point.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QWebEngineView;
+
+namespace tovenka {
+
+class RingShape;
+class StartupProgress;
+
+// Where the window finds its folders, today's date and the network state; the program
+// fills it from the system, tests from temporary folders and fixed values.
+struct WindowEnvironment {
+    std::string programFolder;    // writable: the library, the export, the points map
+    std::string documentsFolder;  // the working pages
+    std::string resourceFolder;   // the help page and Leaflet; empty: the program folder
+    double today = 0.0;          // date value; 0 means "ask the system clock"
+    int onlineOverride = -1;     // -1 ask the system, 0 offline, 1 online
+};
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    // `beforeStart` runs between building the controls and the start-up sequence (tests set
+    // their message sinks there).
+    explicit TForm1(const WindowEnvironment& environment, QWidget* parent = nullptr,
+                    const std::function<void(TForm1&)>& beforeStart = {});
+    ~TForm1() override;
+
+    AppState& state() { return state_; }
+    const QImage& viewPicture() const { return viewPicture_; }
+    const QImage& sunOverlay() const { return sunOverlay_; }
+    double Today() const;
+
+    // Controls, named as the program names them. Normal face: the control band and its panels.
+    QFrame* Panel4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QComboBox* ComboBox3 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QRadioButton* RadioButton5 = nullptr;
+    QRadioButton* RadioButton6 = nullptr;
+    QRadioButton* RadioButton7 = nullptr;
+    QPushButton* Button12 = nullptr;
+    QPushButton* Button42 = nullptr;
+    QLabel* Label12 = nullptr;
+    QPushButton* Button10 = nullptr;
+    QPushButton* Button11 = nullptr;
+    QPushButton* Button39 = nullptr;
+    QPushButton* Button29 = nullptr;
+    QPushButton* Button13 = nullptr;
+    QPushButton* Button32 = nullptr;
+    QLabel* Label22 = nullptr;
+    QLabel* Label21 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QCalendarWidget* MonthCalendar1 = nullptr;
+    QFrame* Panel6 = nullptr;
+    QLabel* Label23 = nullptr;
+    QLabel* Label24 = nullptr;
+    QLabel* Label25 = nullptr;
+    QFrame* Panel9 = nullptr;
+    QLabel* Label9Notice = nullptr;
+    QFrame* Panel10 = nullptr;
+    QWebEngineView* WebBrowser2 = nullptr;
+
+    // Register panel.
+    QFrame* Panel7 = nullptr;
+    QLabel *Label9 = nullptr, *Label10 = nullptr, *Label11 = nullptr;
+    QLineEdit *Edit2 = nullptr, *Edit3 = nullptr, *Edit21 = nullptr;
+    QPushButton* Button41 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLineEdit* Edit24 = nullptr;
+    QLabel* Label13 = nullptr;
+    QLineEdit* Edit25 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLineEdit* Edit26 = nullptr;
+    QPushButton* Button9 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button40 = nullptr;
+    QPushButton* Button34 = nullptr;
+    QPushButton* Button31 = nullptr;
+    QPushButton* Button33 = nullptr;
+    QPushButton* Button37 = nullptr;
+
+    // Lens preview over the picture.
+    QFrame* Panel8 = nullptr;
+    QLabel* Image2 = nullptr;
+    QLabel* Label14 = nullptr;
+    QSpinBox* UpDown1 = nullptr;  // with its edit (Edit27)
+
+    // Time scrubbing marker and label.
+    RingShape* Shape1 = nullptr;
+    QLineEdit* Memo2 = nullptr;
+
+    // Map face.
+    QFrame* Panel5 = nullptr;
+    QLabel* Label17 = nullptr;
+    QWebEngineView* WebBrowser1 = nullptr;
+    QFrame* Panel11 = nullptr;
+    QLabel *Label18 = nullptr, *Label19 = nullptr, *Label20 = nullptr;
+    QLabel *Label26 = nullptr, *Label27 = nullptr;
+    QLineEdit* Edit23 = nullptr;
+    QPushButton* Button43 = nullptr;
+    QLabel *Label30 = nullptr, *Label31 = nullptr, *Label32 = nullptr;
+    QPushButton* Button35 = nullptr;
+    QPushButton* Button7 = nullptr;
+    QPushButton* Button38 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QFrame* Panel12 = nullptr;
+    QRadioButton* RadioButton8 = nullptr;
+    QRadioButton* RadioButton9 = nullptr;
+    QCalendarWidget* MonthCalendar2 = nullptr;
+    QLabel* Label29 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QLabel* Panel13 = nullptr;
+
+    QTimer* Timer1 = nullptr;
+
+    // Application shell.
+    void FormCreate();
+    void FormResize();
+    void FormShow();
+    void ApplyWindowMode();
+    void CheckOnline();
+    void ShowHelp();
+    void OpenHomePage(bool withTrailingSlash);
+    void Timer1Timer() { CheckOnline(); }
+    void Panel4MouseMove();
+    void Panel4Click();
+
+    void PrepareFirstView();
+    void ResetPickerPage();
+
+    // Messages to the user. Tests replace the two sinks to read the texts and give the answers.
+    std::function<void(const QString&)> messageSink;
+    std::function<bool(const QString&)> questionSink;
+    void ShowMessage(const QString& text);
+    bool AskYesNo(const QString& text);  // true for Yes
+    void ReportError(const std::string& message);
+
+    // The sun display.
+    void ShowSunriseSunset();
+    void Button39Click();
+    void Button40Click();
+    void MonthCalendar1Click();
+    void Button11Click();
+    void Button4Click();
+    void DrawSunTrackOnView();  // the selected day's track over the picture, AND-combined
+    void EndAlignmentDisplay(); // back to the plain view of the current entry
+    void HideDayList();         // the list of alignment days and its caption
+    void ShowSearchResults();   // the found days in the list and the first one's track
+    void RunAlignmentSearch();  // the distance and direction checks, then the search
+    void Button10Click();
+    void ComboBox1Click();
+    void FormMouseMove(QPoint at);
+    void FormMouseDown(Qt::MouseButton button);
+    const SunTrack& track() const { return track_; }
+    const ScrubPoint& scrub() const { return scrub_; }
+
+    // View canvas.
+    void RenderCurrentView();
+    void SetCommandStates();
+    void PaintView(QPainter& painter);
+    void CopyViewToWindow() { update(0, 0, state_.terrain.view.viewWidth, state_.terrain.view.viewHeight); }
+    QImage PresentedPicture() const;  // the picture with the sun overlay AND-combined while shown
+    void LayOutPreview();
+    void FrameLensPreview();
+    void Button13Click();
+
+    // The viewpoint list and selection.
+    void LookUpViewpoint(const std::string& name);
+    void ShowSelectedViewpoint();
+    void ShowViewpointAndMiniMap();
+    void FillViewpointList();
+    void RebuildLists();
+    void RadioButton5Click();
+    void RadioButton6Click() { SelectFirstOfDateList(ListMode::SunsetByDate); }
+    void RadioButton7Click() { SelectFirstOfDateList(ListMode::SunriseByDate); }
+    void ComboBox3Change();
+    void Button12Click();
+    void RefreshLibraryWithProgress();
+
+    // Maps.
+    std::string LeafletBaseUrl() const;
+    void ShowMiniMap(bool reloadFirst);
+    void Button42Click();
+    void WebBrowser2NavigateComplete2();
+
+    // The map face: picking a new viewpoint.
+    void Button29Click();
+    void CheckBox1Click();
+    void MonthCalendar2Click();
+    void RefreshPickerPage();
+    void WebBrowser1NavigateComplete2();
+    void WebBrowser1CommandStateChange();  // after a click has written the page's inputs
+    void Button43Click();
+    void Button35Click();
+    void Button7Click();
+    void Button33Click();
+    static constexpr int elevationTimeoutMs = 5000;  // the elevation service's answer, at most
+
+    // The register panel.
+    void Button31Click();
+    void Button37Click();
+    void Button41Click();
+    void Button9Click();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void ConnectHandlers();
+    void ConnectPickerHandlers();
+    void ConnectAlignmentHandlers();
+    GeoPoint CurrentViewpoint() const;
+    void SetUpPickerBrowser();
+    QString ElevationService() const;
+    void LookUpElevation(const PickDecision& pick);
+    void AcceptPickedPoint(const PickDecision& pick, const ElevationReply& answer);
+    void SearchPickedPoint();
+    void ShowDistanceAndAzimuth();
+    void DrawConfirmedPoint();  // the view from the point on the register panel, with its mini-map
+    void RememberMapBounds();
+    void FormClose();
+    void SelectFirstOfDateList(ListMode mode);
+    bool PreviewMouseEvent(QEvent* event);
+
+    WindowEnvironment environment_;
+    AppState state_;
+    QImage viewPicture_;
+    QImage sunOverlay_;
+    QImage cloudPicture_;
+    FoundViewpoint lastFound_;       // the entry the last lookup found
+    QPoint previewPress_;            // window position of a press on the preview; x 0: no drag
+    QPoint previewPanelStart_;       // the preview panel's position at that press
+    bool online_ = false;
+    WindowMode windowMode_ = WindowMode::startup;
+    MapWindowBounds mapBounds_;
+    bool shown_ = false;
+    bool guideLinesShown_ = false;
+    std::string lastPickedLatText_, lastPickedLonText_;  // the last accepted click's texts
+    std::string elevationText_;                          // the last looked-up elevation, as shown
+    ConfirmedPoint confirmed_;                           // the point the map face confirmed
+    QNetworkAccessManager* network_ = nullptr;
+    QNetworkReply* elevationReply_ = nullptr;            // the lookup under way, if any
+    SunTrack track_;                                     // the last track drawn
+    ScrubPoint scrub_;                                   // the sun under the mouse; x 0: none
+};
+
+}  // namespace tovenka

@@ -1,0 +1,195 @@
+// TForm1: start-up, closing, the two faces' geometry, connectivity, help and links.
+#include <QApplication>
+#include <QProgressDialog>
+#include <QSignalBlocker>
+#include <cmath>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QUrl>
+#include <QWebEngineView>
+
+#include "app/window/connectivity.h"
+#include "app/links.h"
+#include "app/window/ring_shape.h"
+#include "app/window/settings.h"
+#include "app/window/tform1.h"
+#include "library/library_refresh.h"
+#include "library/entry_fields.h"
+#include "library/split_fields.h"
+#include "terrain/draw/cloud_picture.h"
+#include "web/page_file.h"
+
+namespace tovenka {
+namespace {
+
+QSize ScreenSize(const QWidget* w) {
+    const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize(normalWindowWidth, normalWindowHeight);
+}
+
+void RemoveIfExists(const std::string& path) {
+    if (!path.empty() && QFile::exists(QString::fromStdString(path))) QFile::remove(QString::fromStdString(path));
+}
+
+}  // namespace
+
+void TForm1::FormCreate() {
+    windowMode_ = WindowMode::startup;
+    CheckOnline();
+    QDir().mkpath(QString::fromStdString(environment_.documentsFolder));
+    state_.paths = MakeAppPaths(environment_.programFolder, environment_.documentsFolder, environment_.resourceFolder);
+    state_.terrain.grid = LoadEmbeddedHeightGrid();
+    cloudPicture_ = LoadCloudPicture();
+    state_.viewpoint.lastName = ReadLastViewpoint();
+
+    // The library, its remembered entry (or the first complete one), and its dates brought up
+    // to date before anything is listed.
+    LibraryLoad load = LoadViewpointLibrary(LibraryPathIn(state_.paths.programFolder));
+    state_.library.entries = std::move(load.library);
+    if (!load.status.ok) ReportError(load.status.error);
+    LookUpViewpoint(state_.viewpoint.lastName);
+    if (!state_.viewpoint.complete) {
+        for (int entry = 1; entry <= state_.library.entries.libraryCount(); ++entry) {
+            const std::string name = SplitFields(state_.library.entries.Line(entry))[entry_field::name];
+            LookUpViewpoint(name);
+            if (state_.viewpoint.complete) {
+                state_.viewpoint.lastName = state_.viewpoint.name = name;
+                break;
+            }
+        }
+    }
+    RefreshLibraryWithProgress();
+    state_.library.readingOrder = BuildReadingOrder(state_.library.entries);
+    state_.library.dateOrders = BuildDateOrders(state_.library.entries);
+    {
+        const QSignalBlocker blocker(RadioButton5);
+        RadioButton5->setChecked(true);
+    }
+    RadioButton5Click();
+    LookUpViewpoint(state_.viewpoint.lastName);
+    {
+        const QSignalBlocker blocker(ComboBox3);
+        ComboBox3->setEditText(QString::fromStdString(
+            SelectionLine(state_.viewpoint.lastName, state_.viewpoint.firstDate, SelectionForm::AtStartUp)));
+    }
+
+    // The normal face, centred, and the map panel laid out for it.
+    ApplyWindowMode();
+    const QSize screen = ScreenSize(this);
+    mapBounds_ = InitialMapWindowBounds(screen.width(), screen.height());
+    const MapFaceLayout l = StartupMapFaceLayout(normalClientWidth, Panel11->width(), Panel13->width());
+    WebBrowser1->setGeometry(l.webBrowser1.left, l.webBrowser1.top, l.webBrowser1.width, l.webBrowser1.height);
+    Panel13->move(l.panel13Left, l.panel13Top);
+    Panel11->setGeometry(l.panel11.left, l.panel11.top, l.panel11.width, l.panel11.height);
+    Memo1->setPlainText(QStringLiteral("指定した日付にﾀﾞｲﾔﾓﾝﾄﾞ富士が見える概略の場所を表示しています。\r\n"
+                                       "想定標高を５０ｍで計算していますので高い山などでは地図をクリックして標高、日付を確認してください。"));
+    ConnectHandlers();
+    PrepareFirstView();
+
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Timer1->start();
+}
+
+void TForm1::PrepareFirstView() {
+    state_.sun.alignmentViewActive = false;
+    state_.terrain.view.viewWidth = width();
+    state_.terrain.view.viewHeight = height();
+    LayOutPreview();
+    ShowSelectedViewpoint();
+    ShowMiniMap(false);
+    ResetPickerPage();
+}
+
+void TForm1::ResetPickerPage() {
+    // A picker page left over from an earlier run is removed; one that cannot be removed is shown.
+    if (!DeletePageIfExists(state_.paths.pickerPagePath) && online_) {
+        WebBrowser1->load(QUrl::fromLocalFile(QString::fromStdString(state_.paths.pickerPagePath)));
+    }
+}
+
+void TForm1::RefreshLibraryWithProgress() {
+    // Every due entry costs a full search; a large library shows how far the refresh has got.
+    QProgressDialog progress(QStringLiteral("ダイヤモンド富士の日付を更新しています…"), QString(), 0, 1, nullptr);
+    progress.setWindowTitle(QStringLiteral("Tovenka"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(300);
+    const RefreshAndSave refreshed = RefreshAndSaveLibrary(
+        state_.library.entries, std::floor(Today()), LibraryAlignmentSearch(), [&progress](int done, int total) {
+            progress.setMaximum(std::max(total, 1));
+            progress.setValue(done);
+            QCoreApplication::processEvents();
+        });
+    progress.reset();
+    for (const auto& problem : refreshed.report.problems) ReportError(problem.message);
+    if (!refreshed.saved.ok) ReportError(refreshed.saved.error);
+    QApplication::beep();
+}
+
+void TForm1::FormClose() {
+    SaveLastViewpoint(ComboBox3->currentText().toStdString());
+    viewPicture_ = QImage();
+    sunOverlay_ = QImage();
+    RemoveIfExists(state_.paths.miniMapPagePath);
+    RemoveIfExists(state_.paths.pickerPagePath);
+    RemoveIfExists(state_.paths.elevationReplyPath);
+}
+
+void TForm1::ApplyWindowMode() {
+    const QSize screen = ScreenSize(this);
+    const Rect r = WindowBoundsForMode(windowMode_, mapBounds_, screen.width(), screen.height());
+    if (windowMode_ == WindowMode::map) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        move(r.left, r.top);
+        resize(r.width, r.height);
+    } else {
+        setFixedSize(normalClientWidth, normalClientHeight);
+        move(r.left, r.top);
+    }
+}
+
+void TForm1::FormResize() {
+    if (windowMode_ != WindowMode::map) {
+        // The normal face keeps its size whatever the user drags.
+        if (width() != normalClientWidth || height() != normalClientHeight) resize(normalClientWidth, normalClientHeight);
+        return;
+    }
+    if (!Panel5) return;
+    const MapFaceLayout l =
+        LayOutMapFace(width(), height(), frameGeometry().width(), Panel11->width(), Label17->width(), Panel13->width());
+    Panel5->setGeometry(l.panel5.left, l.panel5.top, l.panel5.width, l.panel5.height);
+    WebBrowser1->setGeometry(l.webBrowser1.left, l.webBrowser1.top, l.webBrowser1.width, l.webBrowser1.height);
+    Panel11->setGeometry(l.panel11.left, l.panel11.top, l.panel11.width, l.panel11.height);
+    Label17->move(l.label17Left, Label17->y());
+    Panel13->move(l.panel13Left, l.panel13Top);
+}
+
+void TForm1::FormShow() {
+    WebBrowser2->setGeometry(0, 0, Panel10->width(), Panel10->height());
+}
+
+void TForm1::CheckOnline() {
+    online_ = environment_.onlineOverride >= 0 ? environment_.onlineOverride == 1 : ProbeOnline();
+    Button29->setEnabled(online_);
+    Panel9->setVisible(!online_);
+}
+
+void TForm1::ShowHelp() {
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(QString::fromStdString(state_.paths.resourceFolder) + QLatin1String(helpPagePath)));
+}
+
+void TForm1::OpenHomePage(bool withTrailingSlash) {
+    QDesktopServices::openUrl(QUrl(QLatin1String(homePageAddress) + (withTrailingSlash ? "/" : "")));
+}
+
+void TForm1::Panel4MouseMove() {
+    Shape1->hide();
+    Memo2->hide();
+}
+
+void TForm1::Panel4Click() { QApplication::beep(); }
+
+}  // namespace tovenka
