@@ -18,7 +18,7 @@ double SystemToday() {
 
 void AddAlignmentCommand(CLI::App& app, Action& action) {
     struct Args {
-        double latitude = 0, longitude = 0, elevation = 0;
+        std::string latitude, longitude, elevation;
         std::string today;
         bool refresh = false;
     };
@@ -33,13 +33,7 @@ void AddAlignmentCommand(CLI::App& app, Action& action) {
     cmd->callback([args, &action] {
         const GeoPoint viewpoint{Latitude(args->latitude, "LAT"), Longitude(args->longitude, "LON"),
                                  Elevation(args->elevation, "ELEV")};
-        double today = 0;
-        if (args->today.empty()) {
-            today = SystemToday();
-        } else {
-            const CivilDate date = DateArgument(args->today);
-            today = EncodeDate(date.year, date.month, date.day);
-        }
+        const double today = args->today.empty() ? SystemToday() : TodayDateArgument(args->today);
         const bool refresh = args->refresh;
         action = [viewpoint, today, refresh] {
             ViewpointAlignment a;

@@ -18,6 +18,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     // CLI11 takes its arguments in reverse order.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
+        RefuseStrayDashes(args);
         app.parse(reversed);
         const nlohmann::ordered_json result = action();
         // A subcommand that returns a bare string (a list, a calendar file) prints it as it stands.

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "base/date_value.h"
 
@@ -31,7 +32,18 @@ void AddLibraryCommand(CLI::App& app, Action& action);
 float Latitude(double value, const char* what = "latitude");
 float Longitude(double value, const char* what = "longitude");
 float Elevation(double value, const char* what = "elevation");
+// The same from the argument's text, read as a plain decimal number: an empty text, hexadecimal,
+// "inf", "nan" and a value that underflows or overflows a double are refused, never read as 0.
+float Latitude(const std::string& text, const char* what);
+float Longitude(const std::string& text, const char* what);
+float Elevation(const std::string& text, const char* what);
 CivilDate DateArgument(const std::string& text);
+// A --today date whose alignment days (from 7 days before it to 379 days after) all have
+// four-digit years, as the library and the tool's output can hold them; a date value.
+double TodayDateArgument(const std::string& text);
+// Refuses an argument that starts like an option but names none (such as "-inf"), before the
+// parser takes it for an unknown option and says that a value is missing.
+void RefuseStrayDashes(const std::vector<std::string>& args);
 ClockTime TimeArgument(const std::string& text);
 
 // A JSON value for a float32: the stored value widened to double.

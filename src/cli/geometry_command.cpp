@@ -1,11 +1,15 @@
 #include "cli/cli_arguments.h"
 #include "terrain/summit_geometry.h"
 
+#include <cmath>
+
+#include "base/constants.h"
+
 namespace tovenka::cli {
 
 void AddGeometryCommand(CLI::App& app, Action& action) {
     struct Args {
-        double observer[3]{}, target[3]{};
+        std::string observer[3], target[3];
     };
     auto args = std::make_shared<Args>();
     auto* cmd = app.add_subcommand("geometry", "Direction, distance and elevation angle from an observer to a target");
@@ -20,6 +24,15 @@ void AddGeometryCommand(CLI::App& app, Action& action) {
                                 Elevation(args->observer[2], "OBS_ELEV")};
         const GeoPoint target{Latitude(args->target[0], "TGT_LAT"), Longitude(args->target[1], "TGT_LON"),
                               Elevation(args->target[2], "TGT_ELEV")};
+        // The distance comes from the arc's tangent, which repeats itself beyond a quarter of the
+        // globe: the antipode would be 0 km away. Such pairs are refused.
+        const double phi1 = observer.latitude * degToRad, phi2 = target.latitude * degToRad;
+        const double cosArc = std::sin(phi1) * std::sin(phi2) + std::cos(phi1) * std::cos(phi2) *
+                              std::cos((observer.longitude - target.longitude) * degToRad);
+        if (cosArc <= 0.0) {
+            throw BadInput("observer and target are a quarter of the globe (90 degrees of arc) or more apart, "
+                           "beyond what the distance formula holds");
+        }
         action = [observer, target] {
             const SummitGeometry g = ComputeSummitGeometry(observer, target);
             return nlohmann::ordered_json{{"azimuth", g.azimuth},

@@ -18,11 +18,7 @@ double TodayInJapan() {
     return static_cast<double>(japan.time_since_epoch().count()) + EncodeDate(1970, 1, 1);
 }
 
-double TodayArgument(const std::string& text) {
-    if (text.empty()) return TodayInJapan();
-    const CivilDate date = DateArgument(text);
-    return EncodeDate(date.year, date.month, date.day);
-}
+double TodayArgument(const std::string& text) { return text.empty() ? TodayInJapan() : TodayDateArgument(text); }
 
 // The library in a file that must exist; with no entry it holds the built-in rows, as the
 // program would show them, and nothing is written.
@@ -82,6 +78,9 @@ void AddRefreshCommand(CLI::App& library, Action& action) {
     cmd->callback([args, &action] {
         const double today = TodayArgument(args->today);
         action = [args, today] {
+            // Read, refreshed and written under the library's lock: a second refresh or the
+            // window waits, and reads what this one wrote.
+            const LibraryLock lock(args->file);
             LibraryLoad load = LoadViewpointLibrary(args->file);
             if (!load.status.ok) throw BadInput(load.status.error);
             const RefreshAndSave result = RefreshAndSaveLibrary(load.library, today, LibraryAlignmentSearch());

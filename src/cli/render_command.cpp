@@ -1,3 +1,4 @@
+#include <charconv>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -39,6 +40,17 @@ ViewSize SizeArgument(const std::string& text) {
         if (size.width >= 1 && size.width <= 8000 && size.height >= 1 && size.height <= 8000) return size;
     }
     throw BadInput("--size must be WIDTHxHEIGHT with each side from 1 to 8000 pixels: " + text);
+}
+
+// --seed: a whole number that fits 64 bits unsigned; none when left out.
+std::optional<std::uint64_t> SeedArgument(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    std::uint64_t seed = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        throw BadInput("--seed must be a whole number from 0 to 18446744073709551615: \"" + text + "\"");
+    }
+    return seed;
 }
 
 enum class PictureFile { png, jpeg };
@@ -133,10 +145,10 @@ nlohmann::ordered_json Render(const GeoPoint& viewpoint, ViewSize size, const st
 
 void AddRenderCommand(CLI::App& app, Action& action) {
     struct Args {
-        double position[3]{};
+        std::string position[3];
         std::string size = "1017x354", out;
         bool alignment = false;
-        std::optional<std::uint64_t> seed;
+        std::string seed;
         std::string sunDate;
     };
     auto args = std::make_shared<Args>();
@@ -157,9 +169,10 @@ void AddRenderCommand(CLI::App& app, Action& action) {
         std::optional<CivilDate> sunDate;
         if (!args->sunDate.empty()) sunDate = DateArgument(args->sunDate);
 #ifdef TOVENKA_CLI_WITH_DRAW
-        action = [=] { return Render(viewpoint, size, args->out, kind, args->alignment, args->seed, sunDate); };
+        const std::optional<std::uint64_t> seed = SeedArgument(args->seed);
+        action = [=] { return Render(viewpoint, size, args->out, kind, args->alignment, seed, sunDate); };
 #else
-        (void)viewpoint, (void)size, (void)kind, (void)action, (void)sunDate;
+        (void)viewpoint, (void)size, (void)kind, (void)action, (void)sunDate, (void)SeedArgument(args->seed);
         throw BadInput("render: this build has no drawing layer (configured without Qt)");
 #endif
     });

@@ -8,7 +8,7 @@ namespace {
 void AddSunCommand(CLI::App& app, Action& action) {
     struct Args {
         std::string date, time;
-        double latitude = 0, longitude = 0;
+        std::string latitude, longitude;
     };
     auto args = std::make_shared<Args>();
     auto* cmd = app.add_subcommand("sun", "The sun's position at a time of Japan Standard Time");
@@ -40,7 +40,7 @@ void AddSunCommand(CLI::App& app, Action& action) {
 void AddSunriseCommand(CLI::App& app, Action& action) {
     struct Args {
         std::string date;
-        double latitude = 0, longitude = 0, elevation = 0;
+        std::string latitude, longitude, elevation;
     };
     auto args = std::make_shared<Args>();
     auto* cmd = app.add_subcommand("sunrise", "Sunrise and sunset on a date, Japan Standard Time");

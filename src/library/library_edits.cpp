@@ -87,8 +87,12 @@ DatesUpdate UpdateCurrentEntryDates(ViewpointLibrary& library, std::string_view 
         std::string dates;
         for (std::size_t i = 0; i < days.size() && i < 2; ++i) dates.append(",").append(FormatShortDate(days[i]));
         LibraryLine& line = library.libraryLines[static_cast<std::size_t>(entry - 1)];
-        line = RebuildLine(line, entry_field::lastPositionField, dates);
-        update.entry = entry;
+        if (FieldsSurviveTheCut(line.text, entry_field::lastPositionField)) {
+            line = RebuildLine(line, entry_field::lastPositionField, dates);
+            update.entry = entry;
+        } else {
+            update.problem = overlongEntryMessage;
+        }
     }
     update.saved = SaveViewpointLibrary(library);
     return update;

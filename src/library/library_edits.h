@@ -63,6 +63,7 @@ DeletionResult DeleteViewpoint(ViewpointLibrary& library, std::string_view name)
 
 struct DatesUpdate {
     int entry = 0;  // the entry updated; 0 when none matched or no day was given
+    std::string problem;  // the entry's line cannot be rewritten without losing text: it stays
     LibraryFileResult saved;
 };
 

@@ -1,5 +1,7 @@
 #include "library/library_orders.h"
 
+#include <algorithm>
+
 #include "base/constants.h"
 #include "library/cp932_text.h"
 #include "base/decimal_text.h"
@@ -38,13 +40,98 @@ std::string ReadingSortKey(std::string_view reading) {
     return EncodeUtf8(key);
 }
 
+namespace {
+
+// Counts over 1-based slots: add one, count the slots up to one, find the k-th counted slot.
+class CountTree {
+public:
+    explicit CountTree(std::size_t size) : tree_(size + 1, 0) {}
+    void Add(std::size_t slot, int amount) {
+        for (; slot < tree_.size(); slot += slot & (~slot + 1)) tree_[slot] += amount;
+    }
+    int CountUpTo(std::size_t slot) const {
+        int count = 0;
+        for (; slot > 0; slot -= slot & (~slot + 1)) count += tree_[slot];
+        return count;
+    }
+    // The smallest slot whose count up to it is k (k >= 1 and no more than the total).
+    std::size_t Find(int k) const {
+        std::size_t slot = 0, step = 1;
+        while (step * 2 < tree_.size()) step *= 2;
+        for (; step > 0; step /= 2) {
+            if (slot + step < tree_.size() && tree_[slot + step] < k) {
+                slot += step;
+                k -= tree_[slot];
+            }
+        }
+        return slot + 1;
+    }
+
+private:
+    std::vector<int> tree_;
+};
+
+}  // namespace
+
+// The exchange sort's own loop swaps n²/2 times. The order it leaves follows from what its
+// inner loop does: it carries the smallest key seen so far, dropping it where it meets a smaller
+// one. For the items of one key v, the items of smaller keys are consumed one per outer pass,
+// first in file order; when items of key v stand before the first unconsumed smaller item, the
+// foremost of them is carried to that item's place, behind the others. So the items of key v
+// form a queue that turns by one for every smaller item, and the items of key v that follow
+// each smaller item join its end. That queue is built here for every key at once.
 void ExchangeSort(std::vector<SortItem>& items) {
     const std::size_t n = items.size();
-    for (std::size_t k = 0; k + 1 < n; ++k) {
-        for (std::size_t l = k + 1; l < n; ++l) {
-            if (items[l].key < items[k].key) std::swap(items[k], items[l]);
-        }
+    if (n < 2) return;
+    std::vector<std::size_t> byKey(n);
+    for (std::size_t i = 0; i < n; ++i) byKey[i] = i;
+    std::stable_sort(byKey.begin(), byKey.end(), [&](std::size_t a, std::size_t b) { return items[a].key < items[b].key; });
+    // rank[i]: 1-based number of item i's key among the distinct keys; smaller[i]: items of a
+    // smaller key anywhere; before[i]: items of a smaller key before item i.
+    std::vector<std::size_t> rank(n), smaller(n), before(n);
+    std::size_t ranks = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+        const bool newKey = j == 0 || items[byKey[j - 1]].key < items[byKey[j]].key;
+        if (newKey) ++ranks;
+        rank[byKey[j]] = ranks;
+        smaller[byKey[j]] = newKey ? j : smaller[byKey[j - 1]];
     }
+    CountTree seen(ranks);
+    for (std::size_t i = 0; i < n; ++i) {
+        before[i] = static_cast<std::size_t>(seen.CountUpTo(rank[i] - 1));
+        seen.Add(rank[i], 1);
+    }
+
+    std::vector<SortItem> sorted;
+    sorted.reserve(n);
+    for (std::size_t first = 0; first < n;) {
+        std::size_t last = first;
+        while (last < n && rank[byKey[last]] == rank[byKey[first]]) ++last;
+        // The queue of this key: items in file order, each put before the queue's head (at its
+        // end), the head moving on by one per smaller item. Where each went is known from the
+        // sizes alone; the final order follows by placing them from the last.
+        const std::size_t count = last - first;
+        std::vector<std::size_t> insertAt(count);
+        std::size_t head = 0, consumed = 0;
+        for (std::size_t q = 0; q < count; ++q) {
+            const std::size_t i = byKey[first + q];
+            if (q > 0) head = (head + before[i] - consumed) % q;
+            consumed = before[i];
+            insertAt[q] = head++;
+        }
+        head = (head + smaller[byKey[first]] - consumed) % count;
+        CountTree free(count);
+        for (std::size_t slot = 1; slot <= count; ++slot) free.Add(slot, 1);
+        std::vector<std::size_t> queue(count);
+        for (std::size_t q = count; q-- > 0;) {
+            const std::size_t slot = free.Find(static_cast<int>(insertAt[q] + 1));
+            free.Add(slot, -1);
+            queue[slot - 1] = byKey[first + q];
+        }
+        for (std::size_t q = 0; q < count; ++q) sorted.push_back(std::move(items[queue[(head + q) % count]]));
+        first = last;
+    }
+    items = std::move(sorted);
 }
 
 std::vector<int> BuildReadingOrder(const ViewpointLibrary& library) {

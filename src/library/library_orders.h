@@ -21,9 +21,9 @@ struct EntryProblem {
 // 0x60 below it, so readings in either script sort together.
 std::string ReadingSortKey(std::string_view reading);
 
-// Exchange sort of keys with entry numbers attached: for k = 1..n-1, l = k+1..n, swap when
-// key k > key l (UTF-16 code units, a prefix is smaller). Not stable: equal keys end where
-// the procedure leaves them.
+// The order of the exchange sort of keys with entry numbers attached: for k = 1..n-1,
+// l = k+1..n, swap when key k > key l (UTF-16 code units, a prefix is smaller). Not stable:
+// equal keys end where that procedure leaves them. Computed in n log n steps, not its n².
 struct SortItem {
     std::u16string key;
     int entry = 0;

@@ -121,6 +121,11 @@ RefreshReport RefreshAlignmentDates(ViewpointLibrary& library, double today, con
         const FieldSlots fields = SplitFields(library.Line(entry));
         if (!IsDue(fields[entry_field::firstDate], today)) continue;
         ++report.dueCount;
+        if (!FieldsSurviveTheCut(library.Line(entry), entry_field::lastPositionField)) {
+            // Rewritten, the line would lose text; its position may be cut short as well.
+            report.problems.push_back({entry, fields[entry_field::name], overlongEntryMessage});
+            continue;
+        }
         const EntryPosition position = ReadEntryPosition(fields);
         if (!position.error.empty()) {
             report.problems.push_back({entry, fields[entry_field::name], position.error});

@@ -51,12 +51,17 @@ struct RefreshReport {
     std::vector<EntryProblem> problems;  // due entries whose position is not a number; left unchanged
 };
 
+// The problem reported for a due entry whose fields up to the elevation reach past the 5000
+// characters the splitter reads after the name: it keeps its line and its dates.
+inline constexpr const char* overlongEntryMessage =
+    "読みから標高までが5000文字を超えるため、日付を更新せずにそのまま残します";
+
 // done of total searches finished; called on the caller's thread.
 using RefreshProgress = std::function<void(int done, int total)>;
 
 // Recomputes the dates of every due entry. An entry whose latitude or longitude is not above 0
-// or whose elevation is negative stays as it is; one whose position is not a number stays as it
-// is and is reported. The searches run on `threads` threads (0: one per core); the lines are the
+// or whose elevation is negative stays as it is; one whose position is not a number, or whose
+// line could not be rewritten without losing text, stays as it is and is reported. The searches run on `threads` threads (0: one per core); the lines are the
 // same as one by one.
 RefreshReport RefreshAlignmentDates(ViewpointLibrary& library, double today, const EntryAlignmentSearch& search,
                                     const RefreshProgress& progress = {}, unsigned threads = 0);

@@ -25,6 +25,14 @@ struct FieldSlots {
 // stands. Fields beyond the tenth are counted but not kept.
 FieldSlots SplitFields(std::string_view text, std::string_view separator = ",");
 
+// SplitFields without the cut: every field whole, however long the text. Splitting the bytes
+// of a code page 932 line this way gives the fields of its decoded text, byte for byte.
+FieldSlots SplitWholeFields(std::string_view text, std::string_view separator = ",");
+
+// Whether SplitFields gives fields 1..count as the text holds them: false when the cut of a
+// long text (after the first field, 5000 characters are read) shortens or drops one of them.
+bool FieldsSurviveTheCut(std::string_view text, int count);
+
 // Fields 1..count joined by ",". A missing field joins as an empty text.
 std::string JoinFields(const FieldSlots& fields, int count);
 

@@ -6,6 +6,7 @@
 // Lines read from the file keep their bytes, so a line the program does not change is
 // written back exactly as it was read.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,12 +37,27 @@ struct LibraryLine {
     static LibraryLine Built(std::string text) { return {std::move(text), {}, false}; }
 };
 
+// The most entries a library holds: the list orders number them in 16 bits.
+inline constexpr int maxLibraryEntries = 32767;
+// The largest file the reader accepts (bytes): far more than 32767 entries of any real length,
+// far less than a device or a runaway file would pour in.
+inline constexpr std::size_t maxLibraryFileBytes = 64u << 20;
+
+// What the library file held when it was last read or written.
+struct LibraryFileSeen {
+    bool existed = false;
+    std::string bytes;
+};
+
 struct ViewpointLibrary {
     std::string libraryPath;                // full path of location.csv
     std::vector<LibraryLine> libraryLines;  // entry n (from 1) is libraryLines[n - 1]
     // The file exists but could not be read to its end: saving would drop the unread lines,
     // so SaveViewpointLibrary refuses.
     bool readIncomplete = false;
+    // Set by reading and by every save; empty for a library that never met its file. A save
+    // compares the file with it: lines another program appended meanwhile join the library.
+    std::optional<LibraryFileSeen> lastSeen;
 
     int libraryCount() const { return static_cast<int>(libraryLines.size()); }
     const std::string& Line(int entry) const { return libraryLines[static_cast<std::size_t>(entry - 1)].text; }
@@ -50,6 +66,8 @@ struct ViewpointLibrary {
 // A line of fields 1..keptFields of `old`, as the splitter gives them, joined by ",", then
 // `suffix` (ASCII). A line read from the file is split as bytes, so its fields keep their
 // bytes: characters with two codes in code page 932 and undecodable bytes are written as read.
+// A line that cannot be rebuilt exactly, because the splitter's cut of a long text would
+// shorten one of the kept fields (see FieldsSurviveTheCut), comes back as it is.
 LibraryLine RebuildLine(const LibraryLine& old, int keptFields, std::string_view suffix);
 
 // The library file in a program folder (with or without its trailing separator).
@@ -71,7 +89,9 @@ struct LibraryLoad {
 };
 
 // Reads the file at `libraryPath` without writing anything. A missing file gives an empty
-// library; a file that cannot be read keeps what was read and is marked readIncomplete.
+// library; a file that cannot be read keeps what was read and is marked readIncomplete. Only a
+// regular file (or a link to one) is read, of at most maxLibraryFileBytes and maxLibraryEntries
+// entries: anything else is refused, with nothing read, and marked readIncomplete.
 LibraryLoad ReadViewpointLibrary(const std::string& libraryPath);
 
 // ReadViewpointLibrary, then, when no entry was found, the six built-in rows are taken and
@@ -86,6 +106,35 @@ LibraryFileResult EncodeLibraryFile(const ViewpointLibrary& library, std::string
 // Replaces the file's content with the library's lines. The new content goes to a temporary
 // file in the same folder, which is flushed to the disk and then renamed over the old file:
 // a failure at any step leaves the old file whole and is reported.
-LibraryFileResult SaveViewpointLibrary(const ViewpointLibrary& library);
+//
+// A link is written through to its target, which is created when it does not exist yet. A
+// target that is not a regular file, or that is not writable (no write permission at all, as
+// after chmod 0444), is refused with the old file untouched; the new file keeps the old one's
+// mode and owner, or the save is refused. Lines that another program appended to the file
+// since the library last read or wrote it are added to the library first. Temporary files
+// that killed Tovenka processes left beside the file are removed.
+LibraryFileResult SaveViewpointLibrary(ViewpointLibrary& library);
+
+// An advisory lock (flock) on the folder of the library file (links followed). Tovenka takes it
+// around every read-modify-write of the file, the command line and the window alike, so that
+// two refreshes run one after the other instead of the last writer's file winning. Held while
+// the object lives. Where the folder cannot be locked (a file system without locks), nothing is
+// held and the work goes on.
+class LibraryLock {
+public:
+    // wait: block until the lock is free; otherwise return at once, busy() telling whether
+    // another process holds it.
+    explicit LibraryLock(const std::string& libraryPath, bool wait = true);
+    ~LibraryLock();
+    LibraryLock(const LibraryLock&) = delete;
+    LibraryLock& operator=(const LibraryLock&) = delete;
+
+    bool held() const { return fd_ >= 0; }
+    bool busy() const { return busy_; }
+
+private:
+    int fd_ = -1;
+    bool busy_ = false;
+};
 
 }  // namespace tovenka

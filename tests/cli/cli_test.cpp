@@ -77,5 +77,47 @@ TEST(Cli, BadInputIsOneLineOnStandardErrorAndStatus2) {
     }
 }
 
+// Arguments that used to pass with a wrong answer and status 0: each is refused, its one-line
+// message naming what is wrong.
+TEST(Cli, RefusesWhatItCannotAnswerTruly) {
+    struct {
+        std::vector<std::string> args;
+        const char* says;  // a piece of the message
+    } const cases[] = {
+        {{"geometry", "", "138.5", "50", "35.36", "138.73", "3776"}, "OBS_LAT is not a decimal number"},
+        {{"alignment", "35.3", "139.4", ""}, "ELEV is not a decimal number"},
+        {{"sunrise", "2016/03/23", "0x23", "139", "0"}, "LAT is not a decimal number: \"0x23\""},
+        {{"sun", "2016/03/23", "12:00:00", "35", "1e-400"}, "LON is not a decimal number"},
+        {{"render", "35.3", "139.4", "1e999", "--out", "x.png"}, "ELEV is not a decimal number"},
+        {{"geometry", "35", "138.5", "50", "35.36", "138.73", "-inf"}, "neither a number nor an option: \"-inf\""},
+        {{"alignment", "-nan", "139.4", "10"}, "neither a number nor an option"},
+        {{"render", "35.3", "139.4", "10", "--out", "x.png", "--seed", "-1"}, "--seed must be a whole number"},
+        {{"render", "35.3", "139.4", "10", "--out", "x.png", "--seed", "18446744073709551616"}, "--seed"},
+        {{"render", "35.3", "139.4", "10", "--out", "x.png", "--seed", "1e3"}, "--seed"},
+        // Beyond a quarter of the globe the arc's tangent folds back: the antipode read 0.00033 km.
+        {{"geometry", "35", "139", "0", "-35", "-41", "0"}, "quarter of the globe"},
+        {{"geometry", "0", "0", "0", "0", "135", "0"}, "quarter of the globe"},
+        // Days past 9999/12/31 would be written with five-digit years.
+        {{"alignment", "35.3", "139.4", "10", "--today", "9999/12/31"}, "four-digit year"},
+        {{"alignment", "35.3", "139.4", "10", "--today", "9998/12/25"}, "to 9998/12/24"},
+        {{"alignment", "35.3", "139.4", "10", "--today", "0001/01/07"}, "from 0001/01/08"},
+        {{"library", "refresh", "never-written.csv", "--today", "9999/06/01"}, "four-digit year"},
+        {{"library", "calendar", "never-read.csv", "--today", "9999/06/01"}, "four-digit year"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = RunTool(c.args);
+        std::string joined;
+        for (const auto& a : c.args) joined += "'" + a + "' ";
+        EXPECT_EQ(r.status, badInputStatus) << joined << r.out;
+        EXPECT_EQ(r.out, "") << joined;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << joined << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << joined << r.err;
+    }
+    // Still taken: negative numbers, exponents, the last days the search can hold.
+    RunJson({"geometry", "-0.5", "-0", "1e1", "0", "89.4", "-5"});
+    RunJson({"alignment", "35.3", "139.4", "10", "--today", "9998/12/24"});
+    RunJson({"alignment", "35.3", "139.4", "10", "--today", "0001/01/08"});
+}
+
 }  // namespace
 }  // namespace tovenka::cli

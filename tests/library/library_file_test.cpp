@@ -1,6 +1,12 @@
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <functional>
 
 #include "library/cp932_text.h"
 #include "library/viewpoint_library.h"
@@ -76,7 +82,7 @@ TEST_F(LibraryFile, AWindowsFileComesBackByteForByte) {
     const std::string path = PathOf("location.csv");
     WriteBytes(path, fixture);
 
-    const LibraryLoad load = LoadViewpointLibrary(path);
+    LibraryLoad load = LoadViewpointLibrary(path);
     ASSERT_TRUE(load.status.ok) << load.status.error;
     EXPECT_FALSE(load.builtInRowsWritten);
     ASSERT_EQ(load.library.libraryCount(), 5);
@@ -145,7 +151,7 @@ TEST_F(LibraryFile, AFailedSaveLeavesTheOldFileWhole) {
 TEST_F(LibraryFile, AnUnwritableFolderFailsTheSave) {
     const std::string path = PathOf("location.csv");
     WriteBytes(path, BuiltInFile());
-    const ViewpointLibrary library = LoadViewpointLibrary(path).library;
+    ViewpointLibrary library = LoadViewpointLibrary(path).library;
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     if (access(folder_.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that write into any folder";
     EXPECT_FALSE(SaveViewpointLibrary(library).ok);
@@ -155,7 +161,7 @@ TEST_F(LibraryFile, AnUnwritableFolderFailsTheSave) {
 TEST_F(LibraryFile, AFileThatCannotBeReadIsNeverOverwritten) {
     const std::string path = PathOf("location.csv");
     std::filesystem::create_directory(path);  // reading a folder fails
-    const LibraryLoad load = LoadViewpointLibrary(path);
+    LibraryLoad load = LoadViewpointLibrary(path);
     EXPECT_FALSE(load.status.ok);
     EXPECT_TRUE(load.library.readIncomplete);
     EXPECT_FALSE(load.builtInRowsWritten);
@@ -188,6 +194,209 @@ TEST_F(LibraryFile, ALinkedLibraryStaysALink) {
     ASSERT_TRUE(load.status.ok) << load.status.error;
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(ReadBytes(real), BuiltInFile());
+}
+
+// What the library path names when it is not a plain file: read and save refuse it, say so, and
+// leave it as it was.
+TEST_F(LibraryFile, WhatIsNotARegularFileIsRefusedAndLeftAlone) {
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string& path)> make;  // false: cannot be made here
+        std::filesystem::file_type kind;                     // what the path's end must still be
+    };
+    const auto node = [this](const char* name, mode_t type, dev_t device) {
+        return [this, name, type, device](const std::string& path) {
+            if (::mknod(PathOf(name).c_str(), type | 0666, device) != 0) return false;
+            std::filesystem::create_symlink(PathOf(name), path);
+            return true;
+        };
+    };
+    const Case cases[] = {
+        {"folder", [](const std::string& p) { return std::filesystem::create_directory(p); },
+         std::filesystem::file_type::directory},
+        {"FIFO", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; }, std::filesystem::file_type::fifo},
+        {"link to a FIFO", node("fifo", S_IFIFO, 0), std::filesystem::file_type::fifo},
+        {"link to a device", node("null", S_IFCHR, makedev(1, 3)), std::filesystem::file_type::character},
+        {"link to a link to a device", [&, this](const std::string& p) {
+             if (!node("null2", S_IFCHR, makedev(1, 3))(PathOf("inner"))) return false;
+             std::filesystem::create_symlink("inner", p);  // relative to the link's folder
+             return true;
+         }, std::filesystem::file_type::character},
+        {"links in a loop", [this](const std::string& p) {
+             std::filesystem::create_symlink(PathOf("b"), p);
+             std::filesystem::create_symlink(p, PathOf("b"));
+             return true;
+         }, std::filesystem::file_type::symlink},
+        // Far above any library: refused by its size before anything is read.
+        {"65 MB file", [](const std::string& p) {
+             const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT, 0644);
+             const bool made = fd >= 0 && ::ftruncate(fd, 65 << 20) == 0;
+             if (fd >= 0) ::close(fd);
+             return made;
+         }, std::filesystem::file_type::regular},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        const std::string path = PathOf("location.csv");
+        if (!c.make(path)) {
+            EXPECT_FALSE(root) << c.what << " could not be made";
+            continue;
+        }
+        const auto kind = [&] {
+            std::error_code ec;
+            return c.kind == std::filesystem::file_type::symlink ? std::filesystem::symlink_status(path, ec).type()
+                                                                  : std::filesystem::status(path, ec).type();
+        };
+        LibraryLoad load = LoadViewpointLibrary(path);
+        EXPECT_FALSE(load.status.ok) << c.what;
+        EXPECT_NE(load.status.error.find(path), std::string::npos) << c.what << ": " << load.status.error;
+        EXPECT_TRUE(load.library.readIncomplete) << c.what;
+        EXPECT_FALSE(load.builtInRowsWritten) << c.what;
+        EXPECT_EQ(kind(), c.kind) << c.what;
+
+        ViewpointLibrary built = testing::LibraryOf({std::string(builtInRows[0])});
+        built.libraryPath = path;
+        const LibraryFileResult saved = SaveViewpointLibrary(built);
+        EXPECT_FALSE(saved.ok) << c.what;
+        EXPECT_NE(saved.error.find("元のファイルはそのままです"), std::string::npos) << c.what << ": " << saved.error;
+        EXPECT_EQ(kind(), c.kind) << c.what;
+        if (c.kind == std::filesystem::file_type::regular) {
+            EXPECT_EQ(std::filesystem::file_size(path), 65u << 20) << c.what;
+        }
+    }
+}
+
+// Links are written through to their end, which is created when missing; the links stay.
+TEST_F(LibraryFile, LinksAreWrittenThroughAndStay) {
+    struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // name, target as written in the link
+        const char* end;                                         // the file that holds the library
+        bool endExists;
+    } const cases[] = {
+        {"dangling link", {{"location.csv", "real.csv"}}, "real.csv", false},
+        {"dangling link into a subfolder", {{"location.csv", "sub/real.csv"}}, "sub/real.csv", false},
+        {"chain of links", {{"location.csv", "middle.csv"}, {"middle.csv", "real.csv"}}, "real.csv", true},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_ / "sub");
+        for (const auto& [name, target] : c.links) std::filesystem::create_symlink(target, folder_ / name);
+        if (c.endExists) WriteBytes(PathOf(c.end), "");
+        const LibraryLoad load = LoadViewpointLibrary(PathOf("location.csv"));
+        ASSERT_TRUE(load.status.ok) << c.what << ": " << load.status.error;
+        EXPECT_TRUE(load.builtInRowsWritten) << c.what;
+        for (const auto& link : c.links) EXPECT_TRUE(std::filesystem::is_symlink(folder_ / link.first)) << c.what;
+        EXPECT_EQ(ReadBytes(PathOf(c.end)), BuiltInFile()) << c.what;
+    }
+}
+
+// A save keeps what the file was: its mode and owner, a read-only file as it is, lines another
+// program appended, and the folder free of temporary files that killed saves left.
+TEST_F(LibraryFile, SavesKeepWhatTheFileWas) {
+    const std::string path = PathOf("location.csv");
+    const std::string old = BuiltInFile();
+    const auto fresh = [&](mode_t mode) {
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        WriteBytes(path, old);
+        ::chmod(path.c_str(), mode);
+        return LoadViewpointLibrary(path).library;
+    };
+    const auto status = [&] {
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        return st;
+    };
+
+    // Mode and owner stay.
+    {
+        ViewpointLibrary library = fresh(0640);
+        const bool root = ::geteuid() == 0;
+        if (root) ASSERT_EQ(::chown(path.c_str(), 4321, 8765), 0);
+        library.libraryLines.pop_back();
+        const LibraryFileResult saved = SaveViewpointLibrary(library);
+        ASSERT_TRUE(saved.ok) << saved.error;
+        EXPECT_EQ(status().st_mode & 07777, 0640u);
+        if (root) EXPECT_EQ(status().st_uid, 4321u);
+        if (root) EXPECT_EQ(status().st_gid, 8765u);
+    }
+    // A file made read-only stays as it is, and the message says why.
+    for (const mode_t mode : {0444, 0400, 0}) {
+        ViewpointLibrary library = fresh(mode);
+        library.libraryLines.pop_back();
+        const LibraryFileResult saved = SaveViewpointLibrary(library);
+        EXPECT_FALSE(saved.ok) << std::oct << mode;
+        EXPECT_NE(saved.error.find("読み取り専用"), std::string::npos) << saved.error;
+        EXPECT_NE(saved.error.find("元のファイルはそのままです"), std::string::npos) << saved.error;
+        EXPECT_EQ(status().st_mode & 07777, mode);
+        ::chmod(path.c_str(), 0600);
+        EXPECT_EQ(ReadBytes(path), old);
+    }
+    // Lines appended by another program between reading and saving join the library.
+    struct {
+        const char* what;
+        std::string appended;
+        std::vector<std::string> joined;
+    } const appends[] = {
+        {"one line", "追記,ついき,x,35.1,139.1,10,\r\n", {"追記,ついき,x,35.1,139.1,10,"}},
+        {"LF only, no end", "A line of mine,x,x,35,139,1\nAnd another one,y", {"A line of mine,x,x,35,139,1", "And another one,y"}},
+        {"short lines", "\r\nshort\r\n", {}},
+    };
+    for (const auto& a : appends) {
+        ViewpointLibrary library = fresh(0644);
+        library.libraryLines.erase(library.libraryLines.begin());  // the program's own change
+        WriteBytes(path, old + EncodeCp932(a.appended).bytes);
+        const LibraryFileResult saved = SaveViewpointLibrary(library);
+        ASSERT_TRUE(saved.ok) << a.what << ": " << saved.error;
+        std::vector<std::string> expected(builtInRows.begin() + 1, builtInRows.end());
+        expected.insert(expected.end(), a.joined.begin(), a.joined.end());
+        EXPECT_EQ(Texts(library), expected) << a.what;
+        EXPECT_EQ(Texts(LoadViewpointLibrary(path).library), expected) << a.what;
+    }
+    // Temporary files of saves killed before their rename go; a running process's stays.
+    {
+        ViewpointLibrary library = fresh(0644);
+        const pid_t child = ::fork();
+        if (child == 0) ::_exit(0);
+        ASSERT_GT(child, 0);
+        ::waitpid(child, nullptr, 0);
+        const std::string dead = path + ".tmp-" + std::to_string(child) + "-123456";
+        const std::string running = path + ".tmp-" + std::to_string(::getppid()) + "-7";
+        const std::string other = path + ".tmp-notes";
+        for (const std::string& t : {dead, running, other}) WriteBytes(t, "half a file");
+        ASSERT_TRUE(SaveViewpointLibrary(library).ok);
+        EXPECT_FALSE(std::filesystem::exists(dead));
+        EXPECT_TRUE(std::filesystem::exists(running));
+        EXPECT_TRUE(std::filesystem::exists(other));
+    }
+    // No file and none can be made: the message does not speak of an old file.
+    {
+        ViewpointLibrary library = testing::LibraryOf({std::string(builtInRows[0])});
+        library.libraryPath = PathOf("no such folder/location.csv");
+        const LibraryFileResult saved = SaveViewpointLibrary(library);
+        EXPECT_FALSE(saved.ok);
+        EXPECT_EQ(saved.error.find("元のファイル"), std::string::npos) << saved.error;
+        EXPECT_NE(saved.error.find("作成できません"), std::string::npos) << saved.error;
+    }
+}
+
+// The lock is taken by one holder at a time, also by two holders in one process.
+TEST_F(LibraryFile, TheLockHasOneHolder) {
+    const std::string path = PathOf("location.csv");
+    std::filesystem::create_symlink("sub/real.csv", path);
+    std::filesystem::create_directories(folder_ / "sub");
+    {
+        const LibraryLock first(PathOf("sub/real.csv"));
+        ASSERT_TRUE(first.held());
+        const LibraryLock second(path, false);  // through the link: the same folder
+        EXPECT_FALSE(second.held());
+        EXPECT_TRUE(second.busy());
+    }
+    const LibraryLock third(path, false);
+    EXPECT_TRUE(third.held());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace tovenka {
 namespace {
 
@@ -44,6 +46,36 @@ TEST(ExchangeSort, ComparesByUtf16CodeUnits) {
     std::vector<int> entries;
     for (const SortItem& item : items) entries.push_back(item.entry);
     EXPECT_EQ(entries, (std::vector<int>{4, 3, 2, 1}));
+}
+
+// The sort leaves every order exactly as the plain exchange procedure does, equal keys
+// included, on random keys with many repeats.
+TEST(ExchangeSort, GivesThePlainProceduresOrder) {
+    const auto plain = [](std::vector<SortItem> items) {
+        for (std::size_t k = 0; k + 1 < items.size(); ++k) {
+            for (std::size_t l = k + 1; l < items.size(); ++l) {
+                if (items[l].key < items[k].key) std::swap(items[k], items[l]);
+            }
+        }
+        return items;
+    };
+    std::mt19937 random(20240611);
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int count = static_cast<int>(random() % (trial < 2000 ? 13 : 400));
+        const int keys = 1 + static_cast<int>(random() % (trial % 3 == 0 ? 3 : 40));
+        std::vector<SortItem> items;
+        for (int entry = 1; entry <= count; ++entry) {
+            const int key = static_cast<int>(random() % static_cast<unsigned>(keys));
+            items.push_back({key % 5 == 0 ? u"" : std::u16string(1 + key % 3, static_cast<char16_t>(u'a' + key)), entry});
+        }
+        std::vector<SortItem> fast = items;
+        ExchangeSort(fast);
+        const std::vector<SortItem> expected = plain(items);
+        std::vector<int> got, want;
+        for (const SortItem& item : fast) got.push_back(item.entry);
+        for (const SortItem& item : expected) want.push_back(item.entry);
+        ASSERT_EQ(got, want) << "trial " << trial;
+    }
 }
 
 TEST(BuildDateOrders, SplitsByTheSummitsLongitudeAndSortsByDate) {

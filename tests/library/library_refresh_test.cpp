@@ -7,6 +7,7 @@
 #include <set>
 
 #include "base/date_value.h"
+#include "library/cp932_text.h"
 #include "library/split_fields.h"
 #include "library/viewpoint_library.h"
 #include "library_test_support.h"
@@ -169,6 +170,58 @@ TEST_F(RefreshAndSave, UnchangedLinesKeepTheirBytesAndTheFileIsWritten) {
     const auto result = RefreshAndSaveLibrary(library, today, fake.Function());
     ASSERT_TRUE(result.saved.ok) << result.saved.error;
     EXPECT_EQ(testing::ReadBytes(path), notDue + "\r\nDue spot,d,x,35.02,139.5,10,2030/07/05,2030/12/02\r\n");
+}
+
+// Long fields: the splitter reads 5000 characters after the name, while a double-byte
+// character takes two bytes in the file. A line is either refreshed with every byte of its first
+// six fields kept, or, when its text itself reaches past the cut, left exactly as it was.
+TEST_F(RefreshAndSave, LongFieldsAreRefreshedWholeOrLeftAsTheyWere) {
+    const auto repeat = [](const std::string& piece, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += piece;
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string line;  // UTF-8, encoded to code page 932 for the file
+        bool refreshed;    // otherwise the bytes stay and the entry is reported
+    };
+    const Case cases[] = {
+        // 2490 double-byte characters: 4980 bytes plus the position pass 5000 bytes, the text does not.
+        {"double-byte description", "長い説明,ながい," + repeat("富", 2490) + ",35.1,139.0,10,", true},
+        {"double-byte reading and description",
+         "長い読み," + repeat("よ", 1200) + "," + repeat("士", 1300) + ",35.1,139.0,10,2020/01/01", true},
+        // The text's own 5000th character falls inside the elevation or the longitude: 1234 m
+        // would read 12 m, "139.0" would read "13".
+        {"elevation at the cut", "切れる標高,きれる," + repeat("x", 4982) + ",35.1,139.0,1234,", false},
+        {"longitude at the cut", "切れる経度,きれる," + repeat("x", 4988) + ",35.1,139.0,10,", false},
+        {"description past the cut", "長すぎる,ながすぎる," + repeat("富", 5000) + ",35.1,139.0,10,", false},
+        // Past the cut lie only the old dates, which the refresh writes anew.
+        {"long old dates", "古い日付,ふるい,x,35.1,139.0,10," + repeat("2020/01/01 ", 600), true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = PathOf("location.csv");
+        const std::string bytes = EncodeCp932(c.line).bytes;
+        const std::string other = "Due spot,d,x,35.02,139.5,10,";
+        testing::WriteBytes(path, bytes + "\r\n" + other + "\r\n");
+        ViewpointLibrary library = ReadViewpointLibrary(path).library;
+        ASSERT_EQ(library.libraryCount(), 2) << c.what;
+        FakeSearch fake;
+        const auto result = RefreshAndSaveLibrary(library, today, fake.Function());
+        ASSERT_TRUE(result.saved.ok) << c.what << ": " << result.saved.error;
+        const std::string written = testing::ReadBytes(path);
+        const std::string otherRefreshed = other + "2030/07/05,2030/12/02\r\n";
+        if (c.refreshed) {
+            const std::string kept = EncodeCp932(JoinFields(SplitWholeFields(c.line), 6)).bytes;
+            EXPECT_EQ(written, kept + ",2030/09/23,2031/02/20\r\n" + otherRefreshed) << c.what;
+            EXPECT_TRUE(result.report.problems.empty()) << c.what;
+        } else {
+            EXPECT_EQ(written, bytes + "\r\n" + otherRefreshed) << c.what;
+            ASSERT_EQ(result.report.problems.size(), 1u) << c.what;
+            EXPECT_EQ(result.report.problems[0].entry, 1) << c.what;
+            EXPECT_EQ(fake.searchedLatitudes.count(35.1f), 0u) << c.what << ": searched on a cut position";
+        }
+    }
 }
 
 }  // namespace
