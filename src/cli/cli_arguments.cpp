@@ -43,8 +43,8 @@ double TodayDateArgument(const std::string& text) {
     const double today = EncodeDate(date.year, date.month, date.day);
     // The days found are written as yyyy/MM/dd, which has room for four digits of year; the
     // search's window, and the day after its last for an event's end, must fit.
-    const double earliest = EncodeDate(1, 1, 1) + (today - SearchStartDate(today));
-    const double latest = EncodeDate(9999, 12, 31) - (SearchStartDate(today) + searchDays - today);
+    const double earliest = EncodeDate(1, 1, 1) + (today - alignment_detail::SearchStartDate(today));
+    const double latest = EncodeDate(9999, 12, 31) - (alignment_detail::SearchStartDate(today) + alignment_detail::searchDays - today);
     if (today < earliest || today > latest) {
         throw BadInput("--today must lie from " + FormatShortDate(earliest) + " to " + FormatShortDate(latest) +
                        ", so that every day found has a four-digit year: " + text);

@@ -262,13 +262,13 @@ LibraryFileResult SaveViewpointLibrary(ViewpointLibrary& library) {
     if (library.readIncomplete) {
         return Failure(library.libraryPath + " を最後まで読み込めなかったため、上書きしません");
     }
+    const std::string kept = "（元のファイルはそのままです）";
     const std::optional<std::filesystem::path> resolved = FollowLinks(library.libraryPath);
-    if (!resolved) return Failure(library.libraryPath + " のリンクが循環しているため、保存しません");
+    if (!resolved) return Failure(library.libraryPath + " のリンクが循環しているため、保存しません" + kept);
     const std::filesystem::path& target = *resolved;
 
     struct stat old {};
     const bool existed = ::stat(target.c_str(), &old) == 0;
-    const std::string kept = "（元のファイルはそのままです）";
     if (existed && !S_ISREG(old.st_mode)) {
         return Failure(library.libraryPath + " は通常のファイルではないため、上書きしません" + kept);
     }

@@ -256,15 +256,18 @@ TEST_F(LibraryFile, WhatIsNotARegularFileIsRefusedAndLeftAlone) {
         EXPECT_FALSE(load.builtInRowsWritten) << c.what;
         EXPECT_EQ(kind(), c.kind) << c.what;
 
+        EXPECT_FALSE(SaveViewpointLibrary(load.library).ok) << c.what;
+        if (c.kind == std::filesystem::file_type::regular) {
+            EXPECT_EQ(std::filesystem::file_size(path), 65u << 20) << c.what;
+            continue;
+        }
+        // A library that never read the path is refused there too.
         ViewpointLibrary built = testing::LibraryOf({std::string(builtInRows[0])});
         built.libraryPath = path;
         const LibraryFileResult saved = SaveViewpointLibrary(built);
         EXPECT_FALSE(saved.ok) << c.what;
         EXPECT_NE(saved.error.find("元のファイルはそのままです"), std::string::npos) << c.what << ": " << saved.error;
         EXPECT_EQ(kind(), c.kind) << c.what;
-        if (c.kind == std::filesystem::file_type::regular) {
-            EXPECT_EQ(std::filesystem::file_size(path), 65u << 20) << c.what;
-        }
     }
 }
 

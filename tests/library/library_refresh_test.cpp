@@ -197,7 +197,7 @@ TEST_F(RefreshAndSave, LongFieldsAreRefreshedWholeOrLeftAsTheyWere) {
         {"longitude at the cut", "切れる経度,きれる," + repeat("x", 4988) + ",35.1,139.0,10,", false},
         {"description past the cut", "長すぎる,ながすぎる," + repeat("富", 5000) + ",35.1,139.0,10,", false},
         // Past the cut lie only the old dates, which the refresh writes anew.
-        {"long old dates", "古い日付,ふるい,x,35.1,139.0,10," + repeat("2020/01/01 ", 600), true},
+        {"long old dates", "古い日付,ふるい,x,35.1,139.0,10,2020/01/01," + repeat("2020/01/02,", 600), true},
     };
     for (const Case& c : cases) {
         const std::string path = PathOf("location.csv");
