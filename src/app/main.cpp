@@ -18,16 +18,12 @@ int main(int argc, char** argv) {
     QApplication::setFont(font);
 
     tovenka::WindowEnvironment environment;
-    // The library lives beside the program, as it always has; an installed program whose folder
-    // the user cannot write keeps it in the user's data folder instead.
+    // The library lives beside the program, as it always has; where it cannot be saved there (an
+    // installed program's folder), the window keeps it in the user's data folder.
     const QString executableFolder = QDir(QApplication::applicationDirPath()).absolutePath();
-    QString programFolder = executableFolder;
-    if (!QFileInfo(executableFolder).isWritable()) {
-        programFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-        QDir().mkpath(programFolder);
-    }
-    environment.programFolder = programFolder.toStdString() + "/";
+    environment.programFolder = executableFolder.toStdString() + "/";
     environment.resourceFolder = executableFolder.toStdString() + "/";
+    environment.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
     environment.documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
     environment.onlineOverride = tovenka::OnlineOverrideFromEnvironment();
 

@@ -24,6 +24,10 @@ RegistrationCheck CheckRegistration(const ViewpointLibrary& library, const Regis
     RegistrationCheck check;
     check.name = std::string(TrimControls(fields.name));
     check.description = fields.description.empty() ? "-" : fields.description;
+    if (library.libraryCount() >= maxLibraryEntries) {
+        check.refusal = libraryFullMessage;
+        return check;
+    }
     if (FindEntry(library, check.name) != 0) {
         check.refusal = duplicateNameMessage;
         return check;

@@ -14,6 +14,8 @@ namespace tovenka {
 
 inline constexpr const char* duplicateNameMessage = "同名の地名が登録されています。地名を変更してください。";
 inline constexpr const char* missingFieldsMessage = "地名、読みなど全部の欄を埋めてください";
+inline constexpr const char* libraryFullMessage =
+    "ビューポイントは32767件までしか登録できません。不要な項目を削除してから登録してください";
 inline constexpr const char* separatorInFieldMessage =
     "地名、読み、説明、緯度、経度、標高にはカンマ（,）や改行を使えません";
 
@@ -35,7 +37,8 @@ struct RegistrationCheck {
     bool ok() const { return !refusal; }
 };
 
-// The checks, in order: a name equal to an entry's field 1; a name (trimmed) or reading
+// The checks, in order: a library already holding maxLibraryEntries entries; a name equal to an
+// entry's field 1; a name (trimmed) or reading
 // (untrimmed) under 2 characters; a comma or line break in any field, which would shift the
 // line's fields; a character code page 932 cannot hold. The position texts are stored as
 // typed; the refresh reports them when they are not numbers.

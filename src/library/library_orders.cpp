@@ -32,6 +32,18 @@ std::string PadToCharacters(std::string_view text, std::size_t bound) {
 
 }  // namespace
 
+std::string EntryProblemText(const EntryProblem& problem) {
+    return "項目 " + std::to_string(problem.entry) + "「" + problem.name + "」: " + problem.message;
+}
+
+std::string ProblemSummary(const std::vector<std::string>& problems, std::size_t shown) {
+    if (problems.size() == 1) return problems.front();
+    std::string text = "問題が " + std::to_string(problems.size()) + " 件ありました:";
+    for (std::size_t i = 0; i < problems.size() && i < shown; ++i) text += "\n" + problems[i];
+    if (problems.size() > shown) text += "\n…ほか " + std::to_string(problems.size() - shown) + " 件";
+    return text;
+}
+
 std::string ReadingSortKey(std::string_view reading) {
     std::u32string key = DecodeUtf8(reading);
     for (char32_t& c : key) {

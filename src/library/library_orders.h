@@ -17,6 +17,13 @@ struct EntryProblem {
     std::string message;  // for the user, in Japanese
 };
 
+// "項目 N「name」: message", for the user.
+std::string EntryProblemText(const EntryProblem& problem);
+
+// One message for many problems: a single one as it stands; otherwise their count and the first
+// `shown` of them, one per line, and how many more there are.
+std::string ProblemSummary(const std::vector<std::string>& problems, std::size_t shown = 5);
+
 // The reading with every katakana letter U+30A1..U+30F6 turned into the hiragana letter
 // 0x60 below it, so readings in either script sort together.
 std::string ReadingSortKey(std::string_view reading);

@@ -258,28 +258,41 @@ LibraryFileResult TakeAppendedLines(ViewpointLibrary& library, const std::filesy
 
 }  // namespace
 
+LibraryFileResult CheckLibrarySavable(const std::string& libraryPath) {
+    const std::optional<std::filesystem::path> resolved = FollowLinks(libraryPath);
+    const std::string kept = "（元のファイルはそのままです）";
+    if (!resolved) return Failure(libraryPath + " のリンクが循環しているため、保存しません" + kept);
+    const std::filesystem::path& target = *resolved;
+    struct stat old {};
+    const bool existed = ::stat(target.c_str(), &old) == 0;
+    if (!existed) {
+        if (::access(FolderOf(target).c_str(), W_OK | X_OK) != 0) {
+            return Failure(libraryPath + " を作成できません: " + ErrorText(errno));
+        }
+        return {};
+    }
+    if (!S_ISREG(old.st_mode)) return Failure(libraryPath + " は通常のファイルではないため、上書きしません" + kept);
+    // A file without any write permission was made read-only on purpose; one the user may not
+    // write belongs to someone else. Either stays.
+    if ((old.st_mode & 0222) == 0) return Failure(libraryPath + " は読み取り専用のため、保存しません" + kept);
+    if (::access(target.c_str(), W_OK) != 0) {
+        return Failure(libraryPath + " に書き込めないため、保存しません" + kept + ": " + ErrorText(errno));
+    }
+    if (::access(FolderOf(target).c_str(), W_OK | X_OK) != 0) {
+        return Failure(libraryPath + " のフォルダーに書き込めないため、保存しません" + kept + ": " + ErrorText(errno));
+    }
+    return {};
+}
+
 LibraryFileResult SaveViewpointLibrary(ViewpointLibrary& library) {
     if (library.readIncomplete) {
         return Failure(library.libraryPath + " を最後まで読み込めなかったため、上書きしません");
     }
+    if (LibraryFileResult savable = CheckLibrarySavable(library.libraryPath); !savable.ok) return savable;
     const std::string kept = "（元のファイルはそのままです）";
-    const std::optional<std::filesystem::path> resolved = FollowLinks(library.libraryPath);
-    if (!resolved) return Failure(library.libraryPath + " のリンクが循環しているため、保存しません" + kept);
-    const std::filesystem::path& target = *resolved;
-
+    const std::filesystem::path target = *FollowLinks(library.libraryPath);
     struct stat old {};
     const bool existed = ::stat(target.c_str(), &old) == 0;
-    if (existed && !S_ISREG(old.st_mode)) {
-        return Failure(library.libraryPath + " は通常のファイルではないため、上書きしません" + kept);
-    }
-    // A file without any write permission was made read-only on purpose; one the user may not
-    // write belongs to someone else. Either stays.
-    if (existed && (old.st_mode & 0222) == 0) {
-        return Failure(library.libraryPath + " は読み取り専用のため、保存しません" + kept);
-    }
-    if (existed && ::access(target.c_str(), W_OK) != 0) {
-        return Failure(library.libraryPath + " に書き込めないため、保存しません" + kept + ": " + ErrorText(errno));
-    }
     if (LibraryFileResult taken = TakeAppendedLines(library, target); !taken.ok) return taken;
     if (library.libraryCount() > maxLibraryEntries) {
         return Failure("ビューポイントは " + std::to_string(maxLibraryEntries) + " 件までしか保存できません");

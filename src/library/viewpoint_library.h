@@ -115,6 +115,11 @@ LibraryFileResult EncodeLibraryFile(const ViewpointLibrary& library, std::string
 // that killed Tovenka processes left beside the file are removed.
 LibraryFileResult SaveViewpointLibrary(ViewpointLibrary& library);
 
+// Whether a save could replace (or create) the file at `libraryPath`, links followed: ok, or
+// why not, for the user. A file that is not a regular one, one without any write permission
+// (as after chmod 0444), one the user may not write, and a folder the user may not write fail.
+LibraryFileResult CheckLibrarySavable(const std::string& libraryPath);
+
 // An advisory lock (flock) on the folder of the library file (links followed). Tovenka takes it
 // around every read-modify-write of the file, the command line and the window alike, so that
 // two refreshes run one after the other instead of the last writer's file winning. Held while

@@ -1,5 +1,7 @@
 #include "library/viewpoint_lookup.h"
 
+#include <unordered_set>
+
 #include "base/number_text.h"
 #include "library/library_refresh.h"
 #include "library/entry_fields.h"
@@ -47,6 +49,24 @@ FoundViewpoint FindViewpoint(const ViewpointLibrary& library, std::string_view n
         return found;
     }
     return found;
+}
+
+FirstComplete FindFirstCompleteEntry(const ViewpointLibrary& library) {
+    FirstComplete first;
+    std::unordered_set<std::string> seen;
+    for (int entry = 1; entry <= library.libraryCount(); ++entry) {
+        std::string name = SplitFields(library.Line(entry))[entry_field::name];
+        if (!seen.insert(name).second) continue;  // its lookup finds the earlier entry, already tried
+        ViewpointLibrary one;
+        one.libraryLines.push_back(library.libraryLines[static_cast<std::size_t>(entry - 1)]);
+        const FoundViewpoint found = FindViewpoint(one, name);
+        if (!found.error.empty()) first.problems.push_back({entry, name, found.error});
+        if (found.complete) {
+            first.name = std::move(name);
+            break;
+        }
+    }
+    return first;
 }
 
 std::string LatitudeText(float latitude) { return Cut(FormatNumber(latitude), 9); }

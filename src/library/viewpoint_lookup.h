@@ -2,9 +2,11 @@
 // Looking an entry up by name, and the texts that show the selected viewpoint.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "library/library_orders.h"
 #include "library/viewpoint_library.h"
 
 namespace tovenka {
@@ -24,6 +26,15 @@ struct FoundViewpoint {
 // The first entry in file order whose field 1 equals `name` exactly. Missing fields leave
 // their values at 0 or empty.
 FoundViewpoint FindViewpoint(const ViewpointLibrary& library, std::string_view name);
+
+// The first entry in file order whose lookup by its own name finds it complete (the lookup
+// takes the first entry of a name): its name, or nullopt; and the lookups' errors on the way.
+// One pass over the library.
+struct FirstComplete {
+    std::optional<std::string> name;
+    std::vector<EntryProblem> problems;
+};
+FirstComplete FindFirstCompleteEntry(const ViewpointLibrary& library);
 
 // The values of the view that the texts show besides the entry's own.
 struct ViewFacts {

@@ -68,6 +68,10 @@ ElevationReply InterpretElevationReply(std::string_view reply) {
         result.status = ElevationReplyStatus::NotANumber;
         return result;
     }
+    if (*value > maxPlausibleElevation) {
+        result.status = ElevationReplyStatus::Implausible;
+        return result;
+    }
     result.status = ElevationReplyStatus::Elevation;
     result.elevationText = text;
     result.elevation = static_cast<float>(*value);

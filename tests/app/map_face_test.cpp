@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "app/window/tform1.h"
@@ -22,11 +24,13 @@
 
 using namespace tovenka;
 
-// Answers every request with one fixed body and remembers the request lines.
+// Answers every request with one fixed body and remembers the request lines; `respond`, when
+// set, answers instead.
 class FakeElevationService : public QObject {
 public:
     QByteArray body = R"({"elevation":1234.5,"hsrc":"5m（レーザ）"})";
     QStringList requests;
+    std::function<void(QTcpSocket*)> respond;
 
     FakeElevationService() {
         server_.listen(QHostAddress::LocalHost);
@@ -35,6 +39,7 @@ public:
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                     const QByteArray request = socket->readAll();
                     requests << QString::fromLatin1(request.left(request.indexOf("\r\n")));
+                    if (respond) return respond(socket);
                     socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n"
                                   "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
                     socket->disconnectFromHost();
@@ -182,6 +187,65 @@ private Q_SLOTS:
         const QStringList lines = LibraryLines();
         QCOMPARE(lines.size(), 7);
         QVERIFY(lines.last().startsWith(QStringLiteral("テスト展望台,てすとてんぼうだい,-,%1,%2,1234.5,2027/").arg(lat, lng)));
+    }
+
+    // Services that answer too much, too slowly, from elsewhere, or with an elevation no place
+    // has: each lookup fails, says so, stores nothing, and the next one works again.
+    void hostileElevationServicesFailTheLookup() {
+        auto form = Start();
+        OpenPicker(*form);
+        FakeElevationService elsewhere;  // the target of a redirect to another port
+        const auto header = [](qint64 length) {
+            return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(length) +
+                   "\r\n\r\n";
+        };
+        struct Case {
+            const char* what;
+            std::function<void(QTcpSocket*)> respond;
+        };
+        const QByteArray huge = QByteArray("{\"elevation\":12,\"pad\":\"") + QByteArray(600 * 1024, 'A') + "\"}";
+        const QByteArray chunked = QByteArray("{\"elevation\":13,\"pad\":\"") + QByteArray(64 * 1024, 'B') + "\"}";
+        const Case cases[] = {
+            {"a reply far above a few kilobytes", [&](QTcpSocket* s) { s->write(header(huge.size()) + huge); }},
+            {"a long reply without a length",
+             [&](QTcpSocket* s) {
+                 s->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + chunked);
+                 s->disconnectFromHost();
+             }},
+            {"one byte a second, never done",
+             [&](QTcpSocket* s) {
+                 s->write(header(100) + "{");
+                 auto* drip = new QTimer(s);
+                 QObject::connect(drip, &QTimer::timeout, s, [s] { s->write(" "); });
+                 drip->start(1000);
+             }},
+            {"a redirect to another port",
+             [&](QTcpSocket* s) {
+                 s->write("HTTP/1.1 302 Found\r\nLocation: " + elsewhere.Address().toUtf8() +
+                          "/general/dem/scripts/getelevation.php?lon=1&lat=1&outtype=JSON\r\nContent-Length: 0\r\n\r\n");
+             }},
+            {"1e38 m", [&](QTcpSocket* s) { s->write(header(32) + "{\"elevation\":1e38,\"hsrc\":\"5m\"} "); }},
+            {"a 30-digit elevation",
+             [&](QTcpSocket* s) {
+                 const QByteArray b = "{\"elevation\":123456789012345678901234567890,\"hsrc\":\"5m\"}";
+                 s->write(header(b.size()) + b);
+             }},
+        };
+        for (const Case& c : cases) {
+            service_->respond = c.respond;
+            form->Label30->clear();
+            ClickMap(*form, 35.52, 139.30);
+            QTRY_VERIFY2_WITH_TIMEOUT(form->Label30->text().startsWith(QStringLiteral("標高を取得できませんでした")),
+                                      c.what, 30000);
+            QVERIFY2(!form->Button35->isEnabled(), c.what);
+            QVERIFY2(form->Edit23->text().isEmpty(), c.what);
+            QVERIFY2(form->Label26->text().isEmpty(), c.what);
+        }
+        QVERIFY(elsewhere.requests.isEmpty());
+        service_->respond = nullptr;
+        ClickMap(*form, 35.52, 139.30);
+        QTRY_VERIFY_WITH_TIMEOUT(form->Button35->isEnabled(), 20000);
+        QCOMPARE(form->Edit23->text(), QStringLiteral("1234.5"));
     }
 
     void guideLineOfADate() {

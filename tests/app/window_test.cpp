@@ -9,11 +9,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QMessageBox>
+#include <QTimer>
 #include <memory>
 
 #include "app/window/ring_shape.h"
 #include "app/window/tform1.h"
 #include "base/date_value.h"
+#include "library/cp932_text.h"
 #include "library/split_fields.h"
 #include "library/viewpoint_library.h"
 
@@ -23,12 +26,14 @@ class WindowTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> folder_;
+    QString dataFolder_;  // the user's data folder the window may move the library to; empty: none
     QStringList messages_;
     bool answer_ = true;
 
     WindowEnvironment Environment(int online = 0) const {
         WindowEnvironment e;
         e.programFolder = (folder_->path() + "/program/").toStdString();
+        e.dataFolder = dataFolder_.toStdString();
         e.documentsFolder = (folder_->path() + "/documents").toStdString();
         e.today = EncodeDate(2026, 12, 13);
         e.onlineOverride = online;
@@ -86,6 +91,13 @@ private Q_SLOTS:
         QSettings(QStringLiteral("Tovenka"), QStringLiteral("Tovenka")).clear();
         messages_.clear();
         answer_ = true;
+        dataFolder_.clear();
+    }
+
+    void WriteLibrary(const std::string& utf8Lines) const {
+        QFile file(folder_->path() + "/program/location.csv");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(EncodeCp932(utf8Lines).bytes));
     }
 
     void firstStartWritesTheBuiltInRowsWithTheirNextDays() {
@@ -230,6 +242,100 @@ private Q_SLOTS:
         auto again = Start();
         QCOMPARE(again->state().viewpoint.name, std::string("蛭ヶ岳(丹沢山)"));
         QVERIFY(again->ComboBox3->currentText().startsWith(QStringLiteral("蛭ヶ岳(丹沢山)")));
+    }
+
+    // Markup in library texts is shown as the text it is: in every label and message box.
+    void libraryTextsShowAsPlainText() {
+        WriteLibrary("斜体の説明,<b>よみ</b>,<i>斜体</i> &amp; 海,35.345873,138.558366,669,2030/01/01\r\n"
+                     "赤い見出し,よみ,x,<h1 style='color:red'>Red</h1><a href='http://example.invalid/'>link</a>,139,1,\r\n");
+        auto form = Start();
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_[0].contains(QStringLiteral("<h1 style='color:red'>Red</h1>")), qPrintable(messages_[0]));
+        for (QLabel* label : form->findChildren<QLabel*>()) {
+            QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
+        }
+        Choose(*form, QStringLiteral("斜体の説明"));
+        QVERIFY(form->Label12->text().startsWith(QStringLiteral("( <b>よみ</b> / <i>斜体</i> &amp; 海 )")));
+        // A message box the user would see shows the markup as text.
+        form->messageSink = nullptr;
+        bool plain = false, seen = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen = true;
+                plain = box->textFormat() == Qt::PlainText;
+                box->accept();
+            }
+        });
+        form->ShowMessage(QStringLiteral("<h1>見出し</h1>"));
+        QVERIFY(seen);
+        QVERIFY(plain);
+    }
+
+    // However many entries are broken, the start-up shows one message naming the first of them.
+    void oneSummaryOfTheEntriesThatCouldNotBeRead() {
+        std::string lines;
+        for (int i = 1; i <= 201; ++i) lines += "壊れた地点" + std::to_string(i) + ",よみ,x,北緯" + std::to_string(i) + ",139,1,\r\n";
+        lines += "田貫湖キャンプ場,タヌキコキャンプジョウ,静岡県,35.345873,138.558366,669,\r\n";
+        WriteLibrary(lines);
+        auto form = Start();
+        QCOMPARE(messages_.size(), 1);
+        const QStringList summary = messages_[0].split(QLatin1Char('\n'));
+        QCOMPARE(summary.size(), 7);
+        QCOMPARE(summary[0], QStringLiteral("問題が 201 件ありました:"));
+        QCOMPARE(summary[1], QStringLiteral("項目 1「壊れた地点1」: 緯度「北緯1」が数値ではありません"));
+        QCOMPARE(summary[5], QStringLiteral("項目 5「壊れた地点5」: 緯度「北緯5」が数値ではありません"));
+        QCOMPARE(summary[6], QStringLiteral("…ほか 196 件"));
+        QCOMPARE(form->state().viewpoint.name, std::string("田貫湖キャンプ場"));
+        QVERIFY(form->isVisible());
+    }
+
+    // A library beside the program that cannot be saved there is read; the user is asked once
+    // whether to work on a copy in the data folder, and the answer is kept.
+    void aLibraryThatCannotBeSavedWhereItIs() {
+        const QString original = folder_->path() + "/program/location.csv";
+        const QString data = folder_->path() + "/data";
+        dataFolder_ = data;
+        const std::string lines = "自分の地点,じぶんのちてん,x,35.345873,138.558366,669,\r\n";
+        for (const bool yes : {true, false}) {
+            QSettings(QStringLiteral("Tovenka"), QStringLiteral("Tovenka")).clear();
+            QDir(data).removeRecursively();
+            QFile::setPermissions(original, QFile::ReadOwner | QFile::WriteOwner);
+            WriteLibrary(lines);
+            QFile::setPermissions(original, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);  // 0444
+            const QByteArray before = [&] {
+                QFile f(original);
+                f.open(QIODevice::ReadOnly);
+                return f.readAll();
+            }();
+            for (int start = 0; start < 2; ++start) {
+                messages_.clear();
+                answer_ = yes;
+                auto form = Start();
+                if (start == 0) {
+                    QCOMPARE(messages_.size(), 1);  // the question, and nothing more
+                    QVERIFY2(messages_[0].contains(QStringLiteral("読み取り専用")), qPrintable(messages_[0]));
+                    QVERIFY2(messages_[0].contains(data), qPrintable(messages_[0]));
+                } else {
+                    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join(" | ")));  // remembered
+                }
+                QCOMPARE(form->state().viewpoint.name, std::string("自分の地点"));
+                QCOMPARE(form->ComboBox3->count(), 1);
+                const QString libraryFolder = QString::fromStdString(form->state().paths.programFolder);
+                QCOMPARE(QDir(libraryFolder).absolutePath(), QDir(yes ? data : folder_->path() + "/program").absolutePath());
+                QFile f(original);
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                QCOMPARE(f.readAll(), before);
+            }
+            if (yes) {
+                // The copy was refreshed: the entry has its dates there.
+                QFile copy(data + "/location.csv");
+                QVERIFY(copy.open(QIODevice::ReadOnly));
+                QVERIFY(copy.readAll().contains(",669,20"));
+            } else {
+                QVERIFY(!QFile::exists(data + "/location.csv"));
+            }
+        }
+        QFile::setPermissions(original, QFile::ReadOwner | QFile::WriteOwner);
     }
 
     void offlineShowsTheNoticeAndDisablesTheMap() {

@@ -4,6 +4,7 @@
 
 #include "base/date_value.h"
 #include "library/cp932_text.h"
+#include "library/library_orders.h"
 #include "library/split_fields.h"
 #include "library_test_support.h"
 
@@ -136,6 +137,47 @@ TEST_F(LibraryEdits, UpdatingTheCurrentEntrysDates) {
     }
     EXPECT_EQ(UpdateCurrentEntryDates(library, "no such place", {today}).entry, 0);
     EXPECT_TRUE(std::filesystem::exists(library.libraryPath));
+}
+
+// The library holds at most 32767 entries: a file with more is refused whole and left as it
+// is, a full library refuses another registration, and the lists of a full one are built.
+TEST_F(LibraryEdits, TheLibraryHoldsAtMost32767Entries) {
+    const auto fileOf = [](int entries) {
+        std::string bytes;
+        for (int i = 0; i < entries; ++i) {
+            bytes += "Spot " + std::to_string(i) + ",s" + std::to_string(i % 97) + ",x,35." + std::to_string(i % 1000) +
+                     ",139.5,10,2030/0" + std::to_string(1 + i % 9) + "/01\r\n";
+        }
+        return bytes;
+    };
+    struct {
+        int entries;
+        bool loaded;
+    } const cases[] = {{maxLibraryEntries, true}, {maxLibraryEntries + 1, false}, {100000, false}};
+    for (const auto& c : cases) {
+        const std::string path = PathOf("location.csv");
+        const std::string bytes = fileOf(c.entries);
+        testing::WriteBytes(path, bytes);
+        LibraryLoad load = LoadViewpointLibrary(path);
+        EXPECT_EQ(load.status.ok, c.loaded) << c.entries << ": " << load.status.error;
+        if (!c.loaded) {
+            EXPECT_NE(load.status.error.find("32767"), std::string::npos) << load.status.error;
+            EXPECT_NE(load.status.error.find(std::to_string(c.entries)), std::string::npos) << load.status.error;
+            EXPECT_FALSE(SaveViewpointLibrary(load.library).ok);
+            EXPECT_EQ(testing::ReadBytes(path), bytes);
+            continue;
+        }
+        ViewpointLibrary& library = load.library;
+        ASSERT_EQ(library.libraryCount(), maxLibraryEntries);
+        EXPECT_EQ(BuildReadingOrder(library).size(), static_cast<std::size_t>(maxLibraryEntries));
+        const DateOrders dates = BuildDateOrders(library);
+        EXPECT_EQ(dates.sunsetCount(), maxLibraryEntries);
+        const RegistrationResult refused =
+            RegisterViewpoint(library, {"江ノ島", "えのしま", "", "35.3", "139.48", "20"}, today, twoDays);
+        EXPECT_EQ(refused.check.refusal, libraryFullMessage);
+        EXPECT_EQ(library.libraryCount(), maxLibraryEntries);
+        EXPECT_EQ(testing::ReadBytes(path), bytes);
+    }
 }
 
 }  // namespace

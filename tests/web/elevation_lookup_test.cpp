@@ -54,9 +54,15 @@ TEST(InterpretElevationReply, Table) {
         {"{\"elevation\":,\"hsrc\":\"5m\"}", S::NotANumber, "", 0.0f},
         {"<html>error, try later</html>", S::NotANumber, "", 0.0f},
         {"42,", S::Elevation, "42", 42.0f},  // no colon: the whole piece before the comma
-        // At most 20 characters: the 21st digit is cut off.
-        {"{\"elevation\":123456789012345678901,\"x\":1}", S::Elevation, "12345678901234567890", 12345678901234567890.0f},
+        // At most 20 characters: the 21st digit is cut off, and the 20 left are no elevation.
+        {"{\"elevation\":123456789012345678901,\"x\":1}", S::Implausible, "", 0.0f},
         {"{\"elevation\":1e39,\"x\":1}", S::NotANumber, "", 0.0f},  // beyond float32
+        // No place stands higher than 9000 m: such a value is a failed lookup, never stored.
+        {"{\"elevation\":1e38,\"x\":1}", S::Implausible, "", 0.0f},
+        {"{\"elevation\":1e20,\"x\":1}", S::Implausible, "", 0.0f},
+        {"{\"elevation\":123456789012345678901234567890,\"x\":1}", S::Implausible, "", 0.0f},
+        {"{\"elevation\":9000.01,\"x\":1}", S::Implausible, "", 0.0f},
+        {"{\"elevation\":9000,\"x\":1}", S::Elevation, "9000", 9000.0f},
     };
     for (const Case& c : cases) {
         const ElevationReply r = InterpretElevationReply(c.reply);

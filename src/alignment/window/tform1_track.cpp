@@ -103,7 +103,10 @@ void TForm1::Button10Click() {
     if (track_.trackInView > 0) {
         std::vector<double> days;
         for (int i = 0; i < std::min(state_.sun.alignment.alignmentCount, 2); ++i) days.push_back(state_.sun.alignment.alignmentDates[i]);
-        const DatesUpdate updated = UpdateCurrentEntryDates(state_.library.entries, state_.viewpoint.name, days);
+        const DatesUpdate updated = [&] {
+            const auto lock = WaitForLibraryLock(state_.library.entries.libraryPath);
+            return UpdateCurrentEntryDates(state_.library.entries, state_.viewpoint.name, days);
+        }();
         ReportError(updated.problem);
         if (!updated.saved.ok) ReportError(updated.saved.error);
     } else {

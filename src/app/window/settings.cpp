@@ -18,4 +18,23 @@ void SaveLastViewpoint(const std::string& listEditText) {
     settings.sync();
 }
 
+LibraryChoice ReadLibraryChoice(const std::string& libraryPath) {
+    QSettings settings(QStringLiteral("Tovenka"), QStringLiteral("Tovenka"));
+    if (settings.value(QStringLiteral("Window/libraryChoiceFor")).toString() != QString::fromStdString(libraryPath)) {
+        return LibraryChoice::none;
+    }
+    const QString choice = settings.value(QStringLiteral("Window/libraryChoice")).toString();
+    return choice == QLatin1String("copy")       ? LibraryChoice::copy
+           : choice == QLatin1String("original") ? LibraryChoice::original
+                                                 : LibraryChoice::none;
+}
+
+void SaveLibraryChoice(const std::string& libraryPath, LibraryChoice choice) {
+    QSettings settings(QStringLiteral("Tovenka"), QStringLiteral("Tovenka"));
+    settings.setValue(QStringLiteral("Window/libraryChoiceFor"), QString::fromStdString(libraryPath));
+    settings.setValue(QStringLiteral("Window/libraryChoice"),
+                      choice == LibraryChoice::copy ? QStringLiteral("copy") : QStringLiteral("original"));
+    settings.sync();
+}
+
 }  // namespace tovenka

@@ -11,4 +11,11 @@ std::string ReadLastViewpoint();
 // Stores the name out of the viewpoint list's edit text (without its date suffix).
 void SaveLastViewpoint(const std::string& listEditText);
 
+// Where the user chose to keep working when the library beside the program cannot be saved
+// there: group "Window", keys "libraryChoice" ("copy" or "original") and "libraryChoiceFor" (the
+// path of the library the choice was made for).
+enum class LibraryChoice { none, copy, original };
+LibraryChoice ReadLibraryChoice(const std::string& libraryPath);
+void SaveLibraryChoice(const std::string& libraryPath, LibraryChoice choice);
+
 }  // namespace tovenka

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWebEngineView>
+#include <algorithm>
 
 #include "base/date_value.h"
 
@@ -21,6 +22,8 @@ TForm1::TForm1(const WindowEnvironment& environment, QWidget* parent,
     setMouseTracking(true);
     resize(normalClientWidth, normalClientHeight);
     CreateControls();
+    // Labels show library texts, page values and service replies: never as markup.
+    for (QLabel* label : findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
     if (beforeStart) beforeStart(*this);
     FormCreate();
 }
@@ -33,19 +36,55 @@ double TForm1::Today() const {
     return EncodeDate(d.year(), d.month(), d.day());
 }
 
+namespace {
+
+// A message box whose text, often holding names and fields from the library, is shown as it
+// stands: never as markup.
+int PlainMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, QStringLiteral("Tovenka"), text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec();
+}
+
+}  // namespace
+
 void TForm1::ShowMessage(const QString& text) {
     if (messageSink) return messageSink(text);
-    QMessageBox::information(this, QStringLiteral("Tovenka"), text);
+    PlainMessageBox(this, QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 bool TForm1::AskYesNo(const QString& text) {
     if (questionSink) return questionSink(text);
-    return QMessageBox::question(this, QStringLiteral("Tovenka"), text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    return PlainMessageBox(this, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 void TForm1::ReportError(const std::string& message) {
-    if (!message.empty()) ShowMessage(QString::fromStdString(message));
+    if (message.empty()) return;
+    if (startupReport_) {
+        // Gathered while the window starts, and shown once at the end as one summary.
+        if (std::find(startupReport_->begin(), startupReport_->end(), message) == startupReport_->end()) {
+            startupReport_->push_back(message);
+        }
+        return;
+    }
+    ShowMessage(QString::fromStdString(message));
+}
+
+void TForm1::ReportProblems(const std::vector<EntryProblem>& problems) {
+    std::vector<std::string> texts;
+    for (const EntryProblem& problem : problems) texts.push_back(EntryProblemText(problem));
+    if (startupReport_) {
+        for (const std::string& text : texts) ReportError(text);
+    } else if (!texts.empty()) {
+        ShowMessage(QString::fromStdString(ProblemSummary(texts)));
+    }
+}
+
+void TForm1::ShowStartupReport() {
+    if (!startupReport_) return;
+    const std::vector<std::string> problems = std::move(*startupReport_);
+    startupReport_.reset();
+    if (!problems.empty()) ShowMessage(QString::fromStdString(ProblemSummary(problems)));
 }
 
 void TForm1::paintEvent(QPaintEvent*) {

@@ -17,6 +17,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/window/app_state.h"
 #include "app/window_mode.h"
@@ -38,9 +41,12 @@ class StartupProgress;
 // Where the window finds its folders, today's date and the network state; the program
 // fills it from the system, tests from temporary folders and fixed values.
 struct WindowEnvironment {
-    std::string programFolder;    // writable: the library, the export, the points map
+    std::string programFolder;    // the library, the export, the points map (see dataFolder)
     std::string documentsFolder;  // the working pages
     std::string resourceFolder;   // the help page and Leaflet; empty: the program folder
+    // The user's data folder, for the library when the program folder cannot hold it; empty:
+    // the library stays in the program folder whatever happens.
+    std::string dataFolder;
     double today = 0.0;          // date value; 0 means "ask the system clock"
     int onlineOverride = -1;     // -1 ask the system, 0 offline, 1 online
 };
@@ -163,7 +169,9 @@ public:
     std::function<bool(const QString&)> questionSink;
     void ShowMessage(const QString& text);
     bool AskYesNo(const QString& text);  // true for Yes
-    void ReportError(const std::string& message);
+    void ReportError(const std::string& message);  // during start-up: kept for one summary
+    void ShowStartupReport();                       // that summary, once
+    void ReportProblems(const std::vector<EntryProblem>& problems);  // one message naming the entries
 
     // The sun display.
     void ShowSunriseSunset();
@@ -206,6 +214,12 @@ public:
     void ComboBox3Change();
     void Button12Click();
     void RefreshLibraryWithProgress();
+    // The folder of the library, the export and the points map: the program folder, or the
+    // user's data folder when the program folder cannot hold the library (asked once).
+    std::string ChooseLibraryFolder();
+    // The library's lock for a read-modify-write of its file; while another Tovenka holds it,
+    // a note says so and the window waits.
+    std::unique_ptr<LibraryLock> WaitForLibraryLock(const std::string& libraryPath);
 
     // Maps.
     std::string LeafletBaseUrl() const;
@@ -277,6 +291,8 @@ private:
     ConfirmedPoint confirmed_;                           // the point the map face confirmed
     QNetworkAccessManager* network_ = nullptr;
     QNetworkReply* elevationReply_ = nullptr;            // the lookup under way, if any
+    std::optional<std::vector<std::string>> startupReport_{std::in_place};  // problems met while starting
+    bool libraryKeptReadOnly_ = false;  // the user chose to read a library that cannot be saved
     SunTrack track_;                                     // the last track drawn
     ScrubPoint scrub_;                                   // the sun under the mouse; x 0: none
 };

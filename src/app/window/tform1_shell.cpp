@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QScreen>
 #include <QUrl>
+#include <QThread>
 #include <QWebEngineView>
 
 #include "app/window/connectivity.h"
@@ -18,6 +19,7 @@
 #include "library/library_refresh.h"
 #include "library/entry_fields.h"
 #include "library/split_fields.h"
+#include "library/viewpoint_lookup.h"
 #include "terrain/draw/cloud_picture.h"
 #include "web/page_file.h"
 
@@ -39,28 +41,30 @@ void TForm1::FormCreate() {
     windowMode_ = WindowMode::startup;
     CheckOnline();
     QDir().mkpath(QString::fromStdString(environment_.documentsFolder));
-    state_.paths = MakeAppPaths(environment_.programFolder, environment_.documentsFolder, environment_.resourceFolder);
+    state_.paths = MakeAppPaths(ChooseLibraryFolder(), environment_.documentsFolder,
+                                environment_.resourceFolder.empty() ? environment_.programFolder : environment_.resourceFolder);
     state_.terrain.grid = LoadEmbeddedHeightGrid();
     cloudPicture_ = LoadCloudPicture();
     state_.viewpoint.lastName = ReadLastViewpoint();
 
     // The library, its remembered entry (or the first complete one), and its dates brought up
     // to date before anything is listed.
+    // Read, refreshed and written under the library's lock, released once written.
+    auto libraryLock = WaitForLibraryLock(LibraryPathIn(state_.paths.programFolder));
     LibraryLoad load = LoadViewpointLibrary(LibraryPathIn(state_.paths.programFolder));
     state_.library.entries = std::move(load.library);
     if (!load.status.ok) ReportError(load.status.error);
     LookUpViewpoint(state_.viewpoint.lastName);
     if (!state_.viewpoint.complete) {
-        for (int entry = 1; entry <= state_.library.entries.libraryCount(); ++entry) {
-            const std::string name = SplitFields(state_.library.entries.Line(entry))[entry_field::name];
-            LookUpViewpoint(name);
-            if (state_.viewpoint.complete) {
-                state_.viewpoint.lastName = state_.viewpoint.name = name;
-                break;
-            }
+        const FirstComplete first = FindFirstCompleteEntry(state_.library.entries);
+        ReportProblems(first.problems);
+        if (first.name) {
+            LookUpViewpoint(*first.name);
+            state_.viewpoint.lastName = state_.viewpoint.name = *first.name;
         }
     }
     RefreshLibraryWithProgress();
+    libraryLock.reset();
     state_.library.readingOrder = BuildReadingOrder(state_.library.entries);
     state_.library.dateOrders = BuildDateOrders(state_.library.entries);
     {
@@ -90,6 +94,7 @@ void TForm1::FormCreate() {
 
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
+    ShowStartupReport();
 }
 
 void TForm1::PrepareFirstView() {
@@ -122,9 +127,27 @@ void TForm1::RefreshLibraryWithProgress() {
             QCoreApplication::processEvents();
         });
     progress.reset();
-    for (const auto& problem : refreshed.report.problems) ReportError(problem.message);
-    if (!refreshed.saved.ok) ReportError(refreshed.saved.error);
+    ReportProblems(refreshed.report.problems);
+    if (!refreshed.saved.ok && !libraryKeptReadOnly_) ReportError(refreshed.saved.error);
     QApplication::beep();
+}
+
+std::unique_ptr<LibraryLock> TForm1::WaitForLibraryLock(const std::string& libraryPath) {
+    auto lock = std::make_unique<LibraryLock>(libraryPath, false);
+    if (!lock->busy()) return lock;
+    // Another Tovenka (the window or tovenka-cli) is writing the library: wait, and say so.
+    QProgressDialog waiting(QStringLiteral("別の Tovenka が location.csv を更新しています。終わるまで待っています…"),
+                            QString(), 0, 0, nullptr);
+    waiting.setWindowTitle(QStringLiteral("Tovenka"));
+    waiting.setWindowModality(Qt::ApplicationModal);
+    waiting.setMinimumDuration(0);
+    do {
+        waiting.setValue(0);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        QThread::msleep(100);
+        lock = std::make_unique<LibraryLock>(libraryPath, false);
+    } while (lock->busy());
+    return lock;
 }
 
 void TForm1::FormClose() {

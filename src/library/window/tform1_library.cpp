@@ -25,7 +25,7 @@ void TForm1::LookUpViewpoint(const std::string& name) {
     state_.viewpoint.firstDate = found.firstDate;
     state_.viewpoint.complete = found.complete;
     lastFound_ = found;
-    if (!found.error.empty()) ReportError(found.error);
+    if (!found.error.empty()) ReportError(EntryProblemText({found.entry, name, found.error}));
 }
 
 void TForm1::ShowSelectedViewpoint() {
@@ -77,7 +77,7 @@ void TForm1::FillViewpointList() {
 void TForm1::RebuildLists() {
     state_.library.readingOrder = BuildReadingOrder(state_.library.entries);
     state_.library.dateOrders = BuildDateOrders(state_.library.entries);
-    for (const auto& problem : state_.library.dateOrders.problems) ReportError(problem.message);
+    ReportProblems(state_.library.dateOrders.problems);
     FillViewpointList();
 }
 
@@ -111,7 +111,10 @@ void TForm1::Button12Click() {
     state_.library.listMode = RadioButton6->isChecked()   ? ListMode::SunsetByDate
                       : RadioButton7->isChecked() ? ListMode::SunriseByDate
                                                   : ListMode::ByReading;
-    const DeletionResult deleted = DeleteViewpoint(state_.library.entries, name);
+    const DeletionResult deleted = [&] {
+        const auto lock = WaitForLibraryLock(state_.library.entries.libraryPath);
+        return DeleteViewpoint(state_.library.entries, name);
+    }();
     if (!deleted.saved.ok) ReportError(deleted.saved.error);
     if (deleted.removed > 0) RebuildLists();
     // The first entry of the file becomes current, whatever the list order.

@@ -16,14 +16,16 @@ void TForm1::Button31Click() {
     fields.latitude = Edit2->text().toStdString();
     fields.longitude = Edit3->text().toStdString();
     fields.elevation = Edit21->text().toStdString();
+    auto lock = WaitForLibraryLock(state_.library.entries.libraryPath);
     const RegistrationResult registered =
         RegisterViewpoint(state_.library.entries, fields, std::floor(Today()), LibraryAlignmentSearch());
     if (!registered.check.ok()) {
         ShowMessage(QString::fromStdString(*registered.check.refusal));
         return;
     }
+    lock.reset();
     Edit26->setText(QString::fromStdString(registered.check.description));
-    for (const auto& problem : registered.refresh.report.problems) ReportError(problem.message);
+    ReportProblems(registered.refresh.report.problems);
     if (!registered.refresh.saved.ok) ReportError(registered.refresh.saved.error);
 
     state_.library.listMode = ListMode::ByReading;

@@ -6,7 +6,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QUrl>
+#include <memory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -192,21 +194,46 @@ void TForm1::LookUpElevation(const PickDecision& pick) {
         elevationReply_->abort();
         elevationReply_->deleteLater();
     }
-    QNetworkRequest request{QUrl(Q(*address))};
-    request.setTransferTimeout(elevationTimeoutMs);
+    const QUrl requested(Q(*address));
+    QNetworkRequest request{requested};
+    // A redirect is followed only to the same scheme, host and port.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     elevationReply_ = network_->get(request);
     Label30->setText(QStringLiteral("標高を問い合わせています…"));
     Label30->show();
     Label31->hide();
     Label32->hide();
     QNetworkReply* reply = elevationReply_;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, pick] {
+    // One deadline for the whole exchange, however slowly the bytes come; and a cap on the reply.
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    deadline->start(elevationTimeoutMs);
+    auto tooLong = std::make_shared<bool>(false);
+    connect(reply, &QNetworkReply::redirected, reply, [reply, requested](const QUrl& to) {
+        const QUrl target = requested.resolved(to);
+        if (target.scheme() == requested.scheme() && target.host() == requested.host() &&
+            target.port() == requested.port()) {
+            Q_EMIT reply->redirectAllowed();
+        } else {
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLong](qint64 received, qint64 total) {
+        if (received > static_cast<qint64>(maxElevationReplyBytes) || total > static_cast<qint64>(maxElevationReplyBytes)) {
+            *tooLong = true;
+            reply->abort();
+        }
+    });
+    reply->setReadBufferSize(static_cast<qint64>(maxElevationReplyBytes) + 1);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, pick, tooLong] {
         reply->deleteLater();
         if (reply != elevationReply_) return;
         elevationReply_ = nullptr;
-        const ElevationReply answer = reply->error() == QNetworkReply::NoError
-                                          ? InterpretElevationReply(reply->readAll().toStdString())
-                                          : ElevationReply{};
+        const bool whole = reply->error() == QNetworkReply::NoError && !*tooLong;
+        const ElevationReply answer =
+            whole ? InterpretElevationReply(reply->read(static_cast<qint64>(maxElevationReplyBytes)).toStdString())
+                  : ElevationReply{};
         if (!answer.accepted()) {
             // Not remembered: clicking the point again asks again.
             Label30->setText(QStringLiteral("標高を取得できませんでした。もう一度クリックしてください"));

@@ -30,7 +30,9 @@ void CheckReply(std::string_view reply) {
         Require(r.elevationText.find_first_of("-,\r\n") == std::string::npos);
         Require(tovenka::Utf16Length(r.elevationText) <= 20);
         Require(firstLine.find(r.elevationText) != std::string_view::npos);
+        Require(r.elevation <= tovenka::maxPlausibleElevation);
         break;
+    case S::Implausible:
     case S::NotANumber:
         Require(r.elevationText.empty() && r.elevation == 0.0f);
         break;
