@@ -39,10 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(again[i].fileBytes == line.fileBytes && again[i].text == line.text);
         Require(DecodeCp932(line.fileBytes) == line.text);
         Require(EncodeCp932(line.text).ok());  // undecodable bytes encode through their stand-ins
-        // A rewritten line keeps the bytes of its fields and splits like its text.
+        // A rewritten line keeps the whole bytes of its fields and splits like its text; one whose
+        // fields the splitter's cut would shorten stays exactly as it was.
         const LibraryLine rebuilt = RebuildLine(line, 6, ",OB,OB");
         Require(rebuilt.fromFile && DecodeCp932(rebuilt.fileBytes) == rebuilt.text);
-        if (Utf16Length(line.text) < 5000) Require(rebuilt.text == JoinFields(SplitFields(line.text), 6) + ",OB,OB");
+        if (FieldsSurviveTheCut(line.text, 6)) {
+            Require(rebuilt.text == JoinFields(SplitFields(line.text), 6) + ",OB,OB");
+            Require(rebuilt.fileBytes == JoinFields(SplitWholeFields(line.fileBytes), 6) + ",OB,OB");
+        } else {
+            Require(rebuilt.fileBytes == line.fileBytes && rebuilt.text == line.text);
+        }
     }
 
     // The readers of the lines: orders, list lines, lookup, due rule.
