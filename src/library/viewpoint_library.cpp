@@ -249,10 +249,10 @@ LibraryFileResult TakeAppendedLines(ViewpointLibrary& library, const std::filesy
     }
     std::vector<LibraryLine> lines = ParseLibraryBytes(added);
     if (library.libraryLines.size() + lines.size() > static_cast<std::size_t>(maxLibraryEntries)) {
-        return Failure(library.libraryPath + " に他のプログラムが追加した行を合わせると " +
-                       std::to_string(maxLibraryEntries) + " 件を超えるため、保存しません（ファイルはそのままです）");
+        return Failure("他のプログラムが追加した行を合わせると " + std::to_string(maxLibraryEntries) + " 件を超えます");
     }
     for (LibraryLine& line : lines) library.libraryLines.push_back(std::move(line));
+    library.lastSeen->bytes = std::move(now);  // what the file holds now, for the next look
     return {};
 }
 
@@ -293,7 +293,6 @@ LibraryFileResult SaveViewpointLibrary(ViewpointLibrary& library) {
     const std::filesystem::path target = *FollowLinks(library.libraryPath);
     struct stat old {};
     const bool existed = ::stat(target.c_str(), &old) == 0;
-    if (LibraryFileResult taken = TakeAppendedLines(library, target); !taken.ok) return taken;
     if (library.libraryCount() > maxLibraryEntries) {
         return Failure("ビューポイントは " + std::to_string(maxLibraryEntries) + " 件までしか保存できません");
     }
@@ -321,6 +320,18 @@ LibraryFileResult SaveViewpointLibrary(ViewpointLibrary& library) {
         }
     }
     if (!WriteAll(file.fd, bytes) || ::fsync(file.fd) != 0) return fail(ErrorText(errno));
+    // Lines another program appended meanwhile join the library and the new content; looked for
+    // once the new content is on the disk, so that the moment left before the rename is short.
+    for (int look = 0; look < 8; ++look) {  // a file that keeps growing gets what it had by then
+        const std::size_t count = library.libraryLines.size();
+        if (LibraryFileResult taken = TakeAppendedLines(library, target); !taken.ok) return fail(taken.error);
+        if (library.libraryLines.size() == count) break;
+        if (LibraryFileResult encoded = EncodeLibraryFile(library, bytes); !encoded.ok) return fail(encoded.error);
+        if (::ftruncate(file.fd, 0) != 0 || ::lseek(file.fd, 0, SEEK_SET) != 0 || !WriteAll(file.fd, bytes) ||
+            ::fsync(file.fd) != 0) {
+            return fail(ErrorText(errno));
+        }
+    }
     if (::close(file.Release()) != 0) return fail(ErrorText(errno));
     if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(ErrorText(errno));
     library.lastSeen = LibraryFileSeen{true, std::move(bytes)};
