@@ -2,6 +2,7 @@
 # Builds the fuzz targets with clang and libFuzzer (AddressSanitizer and UBSan on) and runs one.
 #
 #   bash scripts/fuzz.sh TARGET [SECONDS]     e.g. bash scripts/fuzz.sh split_fields 300
+#   bash scripts/fuzz.sh --merge TARGET       shrinks the corpus to the inputs that add coverage
 #   bash scripts/fuzz.sh --list
 #
 # A target is a file <name>_fuzz.cpp under tests/ with its corpus in corpus/<name>/ beside it;
@@ -15,6 +16,11 @@ if [[ ${1:-} == "--list" || $# -lt 1 ]]; then
   for s in "${sources[@]}"; do basename "$s" _fuzz.cpp; done
   [[ $# -lt 1 ]] && { echo "usage: $0 TARGET [SECONDS]" >&2; exit 2; }
   exit 0
+fi
+merge=0
+if [[ $1 == "--merge" ]]; then
+  merge=1
+  shift
 fi
 target=$1
 seconds=${2:-60}
@@ -48,5 +54,14 @@ clang++ -std=c++20 $flags -fsanitize=fuzzer -Isrc "$source" "${archives[@]}" -o 
 
 corpus=$(dirname "$source")/corpus/$target
 mkdir -p "$corpus"
+if [[ $merge -eq 1 ]]; then
+  merged=$(mktemp -d)
+  "$binary" -merge=1 -max_len=8192 -timeout=10 "$merged" "$corpus"
+  echo "corpus $corpus: $(find "$corpus" -type f | wc -l) inputs merged into $(find "$merged" -type f | wc -l)"
+  find "$corpus" -type f -delete
+  cp "$merged"/* "$corpus"/
+  rm -rf "$merged"
+  exit 0
+fi
 echo "fuzzing $target for $seconds s (corpus $corpus)"
 "$binary" -max_total_time="$seconds" -max_len=8192 -timeout=10 "$corpus"

@@ -1,6 +1,7 @@
 // Fuzz target: the date refresh on the lines of any file. Every line comes out either exactly as
 // it was or rewritten from the whole bytes of its first six fields and new dates, its text and
 // bytes agreeing; the file written from it reads back the same.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Days that depend on the position alone; none at 99 m.
     const EntryAlignmentSearch search = [](const GeoPoint& viewpoint, double day) {
         if (viewpoint.elevation == 99.0f) return std::vector<AlignmentDay>{};
-        const double offset = static_cast<double>(static_cast<int>(viewpoint.latitude * 10.0f) % 300);
+        const double offset = std::floor(std::fmod(static_cast<double>(viewpoint.latitude) * 10.0, 300.0));
         return std::vector<AlignmentDay>{{day + offset, 0.25}, {day + offset + 40, 0.5}};
     };
     const RefreshReport report = RefreshAlignmentDates(library, today, search, {}, 1);

@@ -1,0 +1,314 @@
+#!/usr/bin/env python3
+"""Attacks tovenka-cli's library commands the way an unlucky user or a hostile file would.
+
+    python3 scripts/library_torture.py --cli build/src/cli/tovenka-cli [--files N] [--kills N]
+                                       [--rounds N] [--seed N] [--keep DIR]
+
+corrupt: N corrupted library files (NUL, byte-order marks, UTF-8, NEC and IBM characters,
+    mixed line ends, 1 MB lines, long double-byte fields, flipped, cut and random bytes) go
+    through every library command. Each command must end with status 0 or 2 (2 with one line on
+    standard error), never by a signal. A refresh must give every entry back byte for byte or
+    rewritten from the whole bytes of its first six fields and new dates, and a second refresh
+    must change nothing.
+kill: N refreshes killed with SIGKILL at random moments. The file must always be either the old
+    one or the whole new one; temporary files the kills leave behind must be gone after the next
+    save.
+concurrent: N rounds of two refreshes at once while another process appends a line (taking the
+    library's lock, as a cooperating program does): the line and every entry must survive, once.
+
+Prints what was tried and the counts; exits 1 on any failure.
+"""
+import argparse
+import fcntl
+import json
+import os
+import random
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+TODAY = "2030/06/15"
+DATES = re.compile(rb"(,OB,OB|(,\d{4}/\d{2}/\d{2})+)\Z")
+
+
+def cp932(text):
+    return text.encode("cp932")
+
+
+# Entries that are not due on TODAY (their first date lies later), and entries that are.
+QUIET = [
+    cp932("鵠沼海岸,クゲヌマカイガン,神奈川県藤沢市鵠沼海岸４丁目４-１,35.315790,139.465682,4,2099/04/03,2099/09/09"),
+    cp932("田貫湖キャンプ場,タヌキコキャンプジョウ,静岡県富士宮市猪之頭２９２９,35.345873,138.558366,669,OB,OB"),
+    b"\xed\x40\x8c\xa9\x91\xe4,\x82\xb1\x82\xa4,NEC\x87\x90,35.1,139.1,10,2099/01/01,2099/02/02",  # NEC codes
+    b"\xfa\x40\xfa\x55IBM,\xb1\xb2\xb3,IBM ext,35.2,139.2,20,2099/03/03",                        # IBM codes
+    b"Broken\x80name\xfd,x\x81,desc,35.2,138.2,5,2099/05/05,2099/06/06",                         # undecodable
+]
+DUE = [
+    cp932("稲村ガ崎,イナムラガサキ,〒248-0024 神奈川県鎌倉市稲村ガ崎１丁目,35.301912,139.525324,10,2013/04/03"),
+    cp932("蛭ヶ岳(丹沢山),ヒルガダケ,神奈川県  (百名山),35.48628,139.1388,1673,"),
+    cp932("長い説明,ながい," + "富" * 2490 + ",35.1,139.0,10,"),
+    cp932("切れる標高,きれる," + "x" * 4982 + ",35.1,139.0,1234,"),
+    cp932("長い読み," + "よ" * 1200 + "," + "士" * 1300 + ",35.1,139.0,10,2020/01/01"),
+]
+
+
+def corruptions(rng):
+    """(name, bytes) pairs, endlessly, each from a fresh pick of the base lines."""
+    def base(due):
+        lines = QUIET + (DUE if due else [])
+        return list(rng.sample(lines, k=rng.randint(1, len(lines))))
+
+    def crlf(lines):
+        return b"".join(line + b"\r\n" for line in lines)
+
+    makers = {
+        "NUL bytes": lambda: bytes(b if rng.random() > 0.02 else 0 for b in crlf(base(False))),
+        "UTF-8 byte-order mark": lambda: b"\xef\xbb\xbf" + crlf(base(False)),
+        "UTF-8 text": lambda: crlf(base(False)).decode("cp932", "replace").encode("utf-8"),
+        "mixed line ends": lambda: b"".join(line + rng.choice([b"\n", b"\r\n", b"\r\r\n", b"\r"]) for line in base(False)),
+        "1 MB line": lambda: crlf(base(False)) + b"x," * 500000 + b"\r\n",
+        "long double-byte fields": lambda: crlf(base(True)),
+        "flipped bytes": lambda: flip(crlf(base(True))),
+        "cut short": lambda: crlf(base(True))[: rng.randint(0, 400)],
+        "random bytes": lambda: bytes(rng.randrange(256) for _ in range(rng.randint(0, 3000))),
+        "many fields": lambda: crlf([line + b",2099/01/01" * 12 for line in base(False)]),
+        "blank and short lines": lambda: b"\r\n   \r\n0123456789\r\n\t\r\n",
+    }
+
+    def flip(data):
+        data = bytearray(data)
+        for _ in range(rng.randint(1, 12)):
+            if data:
+                data[rng.randrange(len(data))] = rng.randrange(256)
+        return bytes(data)
+
+    names = sorted(makers)
+    while True:
+        name = rng.choice(names)
+        yield name, makers[name]()
+
+
+def run(cli, args, timeout=600):
+    return subprocess.run([cli] + args, capture_output=True, timeout=timeout)
+
+
+def whole_fields(line):
+    """The splitter's fields of a line's bytes, without its cut of long texts."""
+    parts = line.split(b",")
+    if len(parts) == 1:
+        return [line if line else b"0"]
+    trim = lambda piece: piece.strip(bytes(range(33)))
+    fields = [b"0" if parts[0] == b"" else trim(parts[0])]
+    fields += [trim(p) or b"0" for p in parts[1:]]
+    return fields
+
+
+def entry_lines(data):
+    return [raw.replace(b"\r", b"") for raw in data.split(b"\n")]
+
+
+class Checks:
+    def __init__(self):
+        self.failures = []
+        self.counts = {}
+
+    def count(self, key, n=1):
+        self.counts[key] = self.counts.get(key, 0) + n
+
+    def fail(self, what):
+        self.failures.append(what)
+        print("FAIL:", what, file=sys.stderr)
+
+
+def check_status(checks, what, result):
+    if result.returncode < 0:
+        checks.fail(f"{what}: killed by signal {-result.returncode}")
+    elif result.returncode not in (0, 2):
+        checks.fail(f"{what}: status {result.returncode}")
+    elif result.returncode == 2 and result.stderr.count(b"\n") != 1:
+        lines = result.stderr.count(b"\n")
+        checks.fail(f"{what}: status 2 with {lines} lines on standard error")
+    checks.count(f"status {result.returncode}")
+
+
+def check_refreshed(checks, what, before, after, entries):
+    """Every line of `after` is an entry of `before`, in order: the same bytes, or its first six
+    whole fields and dates."""
+    old = [line for line in entry_lines(before)]
+    new = entry_lines(after)
+    if after and not after.endswith(b"\r\n"):
+        checks.fail(f"{what}: the file does not end with CR LF")
+    new = new[:-1] if new and new[-1] == b"" else new
+    if len(new) != entries:
+        checks.fail(f"{what}: {len(new)} lines written for {entries} entries")
+    i = 0
+    for line in new:
+        while i < len(old):
+            candidate = old[i]
+            i += 1
+            kept = b",".join((whole_fields(candidate) + [b""] * 6)[:6])
+            if line == candidate:
+                checks.count("entries kept byte for byte")
+                break
+            if line.startswith(kept) and DATES.match(line[len(kept):]):
+                checks.count("entries rewritten with their whole fields")
+                break
+            if len(candidate) > 20:  # at most 10 characters, double-byte ones included, are skipped
+                checks.fail(f"{what}: the line {candidate[:60]!r}... went missing or was changed")
+                return
+        else:
+            checks.fail(f"{what}: a written line matches no entry: {line[:60]!r}")
+            return
+
+
+def corrupt(cli, folder, rng, files, checks):
+    gen = corruptions(rng)
+    for n in range(files):
+        name, data = next(gen)
+        checks.count(f"file: {name}")
+        path = os.path.join(folder, "location.csv")
+        with open(path, "wb") as f:
+            f.write(data)
+        for args in (["list", path], ["list", path, "--order", "sunset"], ["list", path, "--order", "sunrise"],
+                     ["calendar", path, "--today", TODAY]):
+            result = run(cli, ["library"] + args)
+            check_status(checks, f"{name} #{n}: library {args[0]}", result)
+            with open(path, "rb") as f:
+                if f.read() != data:
+                    checks.fail(f"{name} #{n}: library {args[0]} changed the file")
+        result = run(cli, ["library", "refresh", path, "--today", TODAY])
+        check_status(checks, f"{name} #{n}: library refresh", result)
+        with open(path, "rb") as f:
+            after = f.read()
+        if result.returncode != 0:
+            if after != data:
+                checks.fail(f"{name} #{n}: a refused refresh changed the file")
+            continue
+        report = json.loads(result.stdout)
+        if not report["builtInRowsWritten"]:
+            check_refreshed(checks, f"{name} #{n}", data, after, report["entries"])
+        again = run(cli, ["library", "refresh", path, "--today", TODAY])
+        with open(path, "rb") as f:
+            if again.returncode != 0 or f.read() != after:
+                checks.fail(f"{name} #{n}: a second refresh changed the file")
+
+
+def temporaries(folder):
+    return [n for n in os.listdir(folder) if ".tmp-" in n]
+
+
+def kill_loop(cli, folder, rng, kills, checks):
+    path = os.path.join(folder, "location.csv")
+    # Many due entries, so that a refresh lasts long enough to be caught in the middle.
+    old = b"".join(cp932(f"地点{i},ちてん,x,{35 + (i % 90) / 100:.2f},{139.2 + (i % 50) / 100:.2f},{i % 300},\r\n")
+                   for i in range(120))
+    with open(path, "wb") as f:
+        f.write(old)
+    started = time.monotonic()
+    if run(cli, ["library", "refresh", path, "--today", TODAY]).returncode != 0:
+        checks.fail("kill: the uninterrupted refresh failed")
+        return
+    duration = time.monotonic() - started
+    with open(path, "rb") as f:
+        new = f.read()
+    for n in range(kills):
+        with open(path, "wb") as f:
+            f.write(old)
+        process = subprocess.Popen([cli, "library", "refresh", path, "--today", TODAY],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(rng.uniform(0, duration * 1.1))
+        process.send_signal(signal.SIGKILL)
+        process.wait()
+        checks.count("kills")
+        with open(path, "rb") as f:
+            now = f.read()
+        if now == old:
+            checks.count("kills: the old file")
+        elif now == new:
+            checks.count("kills: the whole new file")
+        else:
+            checks.fail(f"kill #{n}: a torn file of {len(now)} bytes")
+        left = temporaries(folder)
+        if left:
+            checks.count("kills that left a temporary file", 1)
+    checks.count("temporary files before the next save", len(temporaries(folder)))
+    run(cli, ["library", "refresh", path, "--today", TODAY])
+    left = temporaries(folder)
+    checks.count("temporary files after the next save", len(left))
+    if left:
+        checks.fail(f"kill: {len(left)} temporary files stay after the next save")
+
+
+def concurrent(cli, folder, rng, rounds, checks):
+    path = os.path.join(folder, "location.csv")
+    entries = [cp932(f"同時{i},どうじ,x,{35 + i / 100:.2f},139.5,{i},") for i in range(40)]
+    for n in range(rounds):
+        with open(path, "wb") as f:
+            f.write(b"".join(e + b"\r\n" for e in entries))
+        appended = cp932(f"追記された行{n},ついき,x,35.3,139.4,10,2099/01/01")
+
+        def append():
+            time.sleep(rng.uniform(0, 0.3))
+            folder_fd = os.open(folder, os.O_RDONLY)
+            try:
+                fcntl.flock(folder_fd, fcntl.LOCK_EX)
+                with open(path, "ab") as f:
+                    f.write(appended + b"\r\n")
+            finally:
+                os.close(folder_fd)
+
+        appender = threading.Thread(target=append)
+        refreshes = [subprocess.Popen([cli, "library", "refresh", path, "--today", TODAY],
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE) for _ in range(2)]
+        appender.start()
+        statuses = [p.wait() for p in refreshes]
+        appender.join()
+        checks.count("concurrent rounds")
+        if statuses != [0, 0]:
+            checks.fail(f"concurrent #{n}: statuses {statuses}")
+        with open(path, "rb") as f:
+            lines = entry_lines(f.read())
+        if sum(1 for line in lines if line == appended) != 1:
+            checks.fail(f"concurrent #{n}: the appended line was lost or doubled")
+        for e in entries:
+            if sum(1 for line in lines if line.startswith(e)) != 1:
+                checks.fail(f"concurrent #{n}: entry {e[:20]!r} lost or doubled")
+                break
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--cli", required=True, help="the tovenka-cli to attack")
+    parser.add_argument("--files", type=int, default=49)
+    parser.add_argument("--kills", type=int, default=250)
+    parser.add_argument("--rounds", type=int, default=30)
+    parser.add_argument("--seed", type=int, default=15)
+    parser.add_argument("--keep", help="work in this folder and leave it (default: a temporary one)")
+    args = parser.parse_args()
+    rng = random.Random(args.seed)
+    checks = Checks()
+    folder = args.keep or tempfile.mkdtemp(prefix="tovenka_torture_")
+    os.makedirs(folder, exist_ok=True)
+    try:
+        for part, work, n in (("corrupt", corrupt, args.files), ("kill", kill_loop, args.kills),
+                              ("concurrent", concurrent, args.rounds)):
+            sub = os.path.join(folder, part)
+            os.makedirs(sub, exist_ok=True)
+            if n > 0:
+                work(os.path.abspath(args.cli), sub, rng, n, checks)
+    finally:
+        if not args.keep:
+            shutil.rmtree(folder, ignore_errors=True)
+    for key in sorted(checks.counts):
+        print(f"{key}: {checks.counts[key]}")
+    print(f"failures: {len(checks.failures)}")
+    return 1 if checks.failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
