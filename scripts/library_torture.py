@@ -204,9 +204,12 @@ def temporaries(folder):
 
 def kill_loop(cli, folder, rng, kills, checks):
     path = os.path.join(folder, "location.csv")
-    # Many due entries, so that a refresh lasts long enough to be caught in the middle.
+    # Due entries to search, and many that are not, so that writing the file takes a good part
+    # of the refresh and kills land in the middle of the save too.
     old = b"".join(cp932(f"地点{i},ちてん,x,{35 + (i % 90) / 100:.2f},{139.2 + (i % 50) / 100:.2f},{i % 300},\r\n")
-                   for i in range(120))
+                   for i in range(40))
+    old += b"".join(cp932(f"静かな地点{i},しずか,説明の長い地点 {i},35.{i % 1000:03d},139.5,10,2099/01/01,2099/02/02\r\n")
+                    for i in range(30000))
     with open(path, "wb") as f:
         f.write(old)
     started = time.monotonic()
@@ -219,6 +222,7 @@ def kill_loop(cli, folder, rng, kills, checks):
     for n in range(kills):
         with open(path, "wb") as f:
             f.write(old)
+        before = set(temporaries(folder))
         process = subprocess.Popen([cli, "library", "refresh", path, "--today", TODAY],
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(rng.uniform(0, duration * 1.1))
@@ -233,9 +237,8 @@ def kill_loop(cli, folder, rng, kills, checks):
             checks.count("kills: the whole new file")
         else:
             checks.fail(f"kill #{n}: a torn file of {len(now)} bytes")
-        left = temporaries(folder)
-        if left:
-            checks.count("kills that left a temporary file", 1)
+        if set(temporaries(folder)) - before:
+            checks.count("kills that left a temporary file")
     checks.count("temporary files before the next save", len(temporaries(folder)))
     run(cli, ["library", "refresh", path, "--today", TODAY])
     left = temporaries(folder)

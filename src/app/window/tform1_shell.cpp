@@ -1,5 +1,6 @@
 // TForm1: start-up, closing, the two faces' geometry, connectivity, help and links.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QSignalBlocker>
 #include <cmath>
@@ -120,8 +121,14 @@ void TForm1::RefreshLibraryWithProgress() {
     progress.setWindowTitle(QStringLiteral("Tovenka"));
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(300);
+    // Drawing the dialog costs far more than one entry's search: it is brought up to date ten
+    // times a second, not once per entry.
+    QElapsedTimer sinceShown;
+    sinceShown.start();
     const RefreshAndSave refreshed = RefreshAndSaveLibrary(
-        state_.library.entries, std::floor(Today()), LibraryAlignmentSearch(), [&progress](int done, int total) {
+        state_.library.entries, std::floor(Today()), LibraryAlignmentSearch(), [&](int done, int total) {
+            if (done != 0 && done != total && sinceShown.elapsed() < 100) return;
+            sinceShown.restart();
             progress.setMaximum(std::max(total, 1));
             progress.setValue(done);
             QCoreApplication::processEvents();
