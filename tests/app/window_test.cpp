@@ -338,6 +338,23 @@ private Q_SLOTS:
         QFile::setPermissions(original, QFile::ReadOwner | QFile::WriteOwner);
     }
 
+    // While another Tovenka holds the library's lock, the window waits, and then reads what that
+    // one wrote.
+    void startUpWaitsForTheLibrarysLock() {
+        WriteLibrary("古い地点,ふるい,x,35.345873,138.558366,669,\r\n");
+        auto other = std::make_unique<LibraryLock>((folder_->path() + "/program/location.csv").toStdString());
+        QVERIFY(other->held());
+        QTimer::singleShot(200, [&] {
+            WriteLibrary("新しい地点,あたらしい,x,35.345873,138.558366,669,\r\n");
+            other.reset();
+        });
+        auto form = Start();
+        QVERIFY(!other);
+        QCOMPARE(form->ComboBox3->count(), 1);
+        QVERIFY(form->ComboBox3->itemText(0).startsWith(QStringLiteral("新しい地点")));
+        QVERIFY(LibraryLines().at(0).startsWith(QStringLiteral("新しい地点,あたらしい,x,35.345873,138.558366,669,20")));
+    }
+
     void offlineShowsTheNoticeAndDisablesTheMap() {
         auto offline = Start(0);
         QVERIFY(offline->Panel9->isVisible());

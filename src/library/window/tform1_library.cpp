@@ -68,7 +68,10 @@ void TForm1::FillViewpointList() {
     const auto lines = ListLines(state_.library.entries, state_.library.listMode, order);
     const QSignalBlocker blocker(ComboBox3);
     ComboBox3->clear();
-    for (const auto& line : lines) ComboBox3->addItem(Q(line));
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(lines.size()));
+    for (const auto& line : lines) items << Q(line);
+    ComboBox3->addItems(items);  // in one go: a full library has 32767 lines
     ComboBox3->setCurrentIndex(-1);
     ComboBox3->setEditText(QString());
     if (state_.library.listMode != ListMode::ByReading) state_.library.firstDateListLine = lines.empty() ? std::string() : lines.front();
