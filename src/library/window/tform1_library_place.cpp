@@ -36,7 +36,7 @@ std::string TForm1::ChooseLibraryFolder() {
             (copyExists ? QStringLiteral("ユーザーのデータフォルダーに既にある location.csv で作業を続けますか？（そのファイルは上書きしません）\n")
                         : QStringLiteral("このファイルをユーザーのデータフォルダーにコピーして、コピーで作業を続けますか？\n")) +
             copyPath +
-            QStringLiteral("\n\n「いいえ」: このファイルを読むだけで使い、変更は保存しません。\nこの選択は記憶され、次からは尋ねません。");
+            QStringLiteral("\n\nコピーしない場合は、このファイルを読むだけで使い、変更は保存しません。\nこの選択は記憶され、次からは尋ねません。");
         choice = AskYesNo(question) ? LibraryChoice::copy : LibraryChoice::original;
         if (choice == LibraryChoice::copy && !copyExists) {
             // A byte-for-byte copy that the user owns and may write, whatever the original's mode.
