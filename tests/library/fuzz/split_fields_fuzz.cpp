@@ -30,6 +30,14 @@ void Check(std::string_view text, std::string_view separator) {
         Require(fields[1] == (text.empty() ? std::string_view("0") : text));
     }
     (void)tovenka::JoinFields(fields, tovenka::fieldSlotCount);
+    // Without the cut the fields are the same wherever the cut leaves them whole.
+    const tovenka::FieldSlots whole = tovenka::SplitWholeFields(text, separator);
+    if (separator == ",") {
+        for (int count = 1; count <= tovenka::fieldSlotCount; ++count) {
+            if (tovenka::FieldsSurviveTheCut(text, count)) Require(whole[count] == fields[count]);
+        }
+    }
+    if (text.size() <= 5000) Require(whole.slots == fields.slots && whole.fieldCount == fields.fieldCount);
 }
 
 }  // namespace
