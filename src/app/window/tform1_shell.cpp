@@ -49,8 +49,7 @@ void TForm1::FormCreate() {
     state_.viewpoint.lastName = ReadLastViewpoint();
 
     // The library, its remembered entry (or the first complete one), and its dates brought up
-    // to date before anything is listed.
-    // Read, refreshed and written under the library's lock, released once written.
+    // to date before anything is listed: read, refreshed and written under the library's lock.
     auto libraryLock = WaitForLibraryLock(LibraryPathIn(state_.paths.programFolder));
     LibraryLoad load = LoadViewpointLibrary(LibraryPathIn(state_.paths.programFolder));
     state_.library.entries = std::move(load.library);
@@ -121,8 +120,8 @@ void TForm1::RefreshLibraryWithProgress() {
     progress.setWindowTitle(QStringLiteral("Tovenka"));
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(300);
-    // Drawing the dialog costs far more than one entry's search: it is brought up to date ten
-    // times a second, not once per entry.
+    // The dialog is brought up to date ten times a second, not once per entry: a large library
+    // need not draw it thousands of times.
     QElapsedTimer sinceShown;
     sinceShown.start();
     const RefreshAndSave refreshed = RefreshAndSaveLibrary(
