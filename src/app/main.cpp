@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QStandardPaths>
 
+#include "app/app_paths.h"
 #include "app/window/connectivity.h"
 #include "app/window/tform1.h"
 
@@ -18,17 +19,21 @@ int main(int argc, char** argv) {
     QApplication::setFont(font);
 
     tovenka::WindowEnvironment environment;
-    // The library lives beside the program, as it always has; an installed program whose folder
-    // the user cannot write keeps it in the user's data folder instead.
+    // The library lives beside the program, as it always has. An installed program, or one whose
+    // folder the user cannot write, keeps the library, the export and the working pages in the
+    // user's data folder instead: one for each user.
     const QString executableFolder = QDir(QApplication::applicationDirPath()).absolutePath();
     QString programFolder = executableFolder;
-    if (!QFileInfo(executableFolder).isWritable()) {
+    QString documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (QFileInfo::exists(executableFolder + QLatin1Char('/') + QLatin1String(tovenka::installedMarkerName)) ||
+        !QFileInfo(executableFolder).isWritable()) {
         programFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        documentsFolder = programFolder;
         QDir().mkpath(programFolder);
     }
     environment.programFolder = programFolder.toStdString() + "/";
     environment.resourceFolder = executableFolder.toStdString() + "/";
-    environment.documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+    environment.documentsFolder = documentsFolder.toStdString();
     environment.onlineOverride = tovenka::OnlineOverrideFromEnvironment();
 
     tovenka::TForm1 form(environment);
