@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs everything Tovenka needs to build, test and run, from Debian 12 packages.
+# Installs everything Tovenka needs to build, test, package and run, from Debian 12 packages
+# (dpkg-dev, file, lintian, appstream, desktop-file-utils and man-db make and check the package).
 # Safe to run again: it does nothing (and says nothing) when all is already there.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ packages=(
   libturbojpeg0-dev nlohmann-json3-dev libcli11-dev liberfa-dev libgeographiclib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox fonts-ipafont-gothic
+  dpkg-dev file lintian appstream desktop-file-utils man-db procps
 )
 # npm fetches Leaflet for the map pages at build time; a Node.js that brings its own npm will do.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tovenka"));
     QApplication::setOrganizationName(QStringLiteral("Tovenka"));
+    // The desktop entry's id, by which a Wayland desktop finds the window's entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("jp.quessa.Tovenka"));
     QFont font(QStringLiteral("IPAPGothic"));
     font.setPixelSize(12);
     QApplication::setFont(font);
