@@ -2,10 +2,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFont>
 #include <QStandardPaths>
 
 #include "app/window/connectivity.h"
+#include "app/window/japanese_look.h"
 #include "app/window/tform1.h"
 
 int main(int argc, char** argv) {
@@ -13,9 +13,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tovenka"));
     QApplication::setOrganizationName(QStringLiteral("Tovenka"));
-    QFont font(QStringLiteral("IPAPGothic"));
-    font.setPixelSize(12);
-    QApplication::setFont(font);
+    tovenka::ApplyJapaneseLook(app);
 
     tovenka::WindowEnvironment environment;
     // The library lives beside the program, as it always has; an installed program whose folder

@@ -16,6 +16,7 @@
 #include <QWebEngineView>
 #include <memory>
 
+#include "app/window/japanese_look.h"
 #include "app/window/tform1.h"
 #include "base/date_value.h"
 #include "library/viewpoint_library.h"
@@ -241,6 +242,7 @@ private Q_SLOTS:
 int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    ApplyJapaneseLook(app);  // the program's font, translations and dates
     QStandardPaths::setTestModeEnabled(true);
     MapFaceTest test;
     return QTest::qExec(&test, argc, argv);

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/window/ring_shape.h"
+#include "app/window/japanese_look.h"
 #include "app/window/tform1.h"
 #include "base/date_value.h"
 #include "library/split_fields.h"
@@ -248,6 +249,7 @@ private Q_SLOTS:
 int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // the embedded browsers need it
     QApplication app(argc, argv);
+    ApplyJapaneseLook(app);  // the program's font, translations and dates
     QStandardPaths::setTestModeEnabled(true);  // settings go to a test location, not the user's
     WindowTest test;
     return QTest::qExec(&test, argc, argv);

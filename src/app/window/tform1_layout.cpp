@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "app/window/japanese_look.h"
 #include "app/window/ring_shape.h"
 #include "app/window/tform1.h"
 
@@ -92,7 +93,7 @@ Widget* MakeControl(QWidget* parent, const ControlRow& row) {
     }
     if constexpr (std::is_same_v<Widget, QCalendarWidget>) {
         w->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-        w->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);  // 7 columns in about 220 px
+        MakeJapaneseCalendar(w);
     }
     if (*row.hint) w->setToolTip(QString::fromUtf8(row.hint));
     if (row.flags & disabled) w->setEnabled(false);
@@ -127,6 +128,8 @@ void TForm1::CreateControls() {
         {&F::GroupBox1, "GroupBox1", {24, 47, 353, 41}, "リストアップ項目"},
         {&F::Button12, "Button12", {384, 53, 81, 17}, "ﾘｽﾄから抹消"},
         {&F::Button42, "Button42", {384, 72, 81, 17}, "登録一覧図"},
+        {&F::Button44, "Button44", {296, 192, 68, 20}, "編集", "選んだビューポイントの地名、読み、説明、位置を変更します", small},
+        {&F::Button45, "Button45", {296, 172, 68, 18}, "ｶﾚﾝﾀﾞｰ出力", "ダイヤモンド富士の日をカレンダー（iCalendar）ファイルに書き出します", small},
         {&F::Label12, "Label12", {22, 93, 450, 0}},
         {&F::Button10, "Button10", {23, 151, 130, 20}, "ダイヤモンド富士を表示", "この地点からのダイアモンド富士を表示します"},
         {&F::Button11, "Button11", {163, 151, 130, 20}, "太陽を隠す", "太陽の表示を隠します", disabled},
@@ -211,6 +214,7 @@ void TForm1::CreateControls() {
         {&F::Button37, "Button37", {312, 181, 129, 25}, "CANCEL"},
     });
     Label7->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Panel7->installEventFilter(this);
 
     // --- Lens preview, top right of the picture ---
     MakeControls(this, this, {{&F::Panel8, "Panel8", {756, 0, 260, 201}, "", "", hidden, grey}});
@@ -222,10 +226,14 @@ void TForm1::CreateControls() {
     Panel8->setFrameShape(QFrame::Box);
     Panel8->setLineWidth(1);
     Image2->installEventFilter(this);
+    Panel8->installEventFilter(this);
     SetTextColour(Label14, Qt::white);
     UpDown1->setRange(30, 1000);
     UpDown1->setSingleStep(10);
     UpDown1->setValue(30);
+    // A typed length outside the range becomes the nearest one in range when the typing ends,
+    // so the box never keeps a number the preview is not framed for.
+    UpDown1->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
 
     // --- Time scrubbing marker and label ---
     Shape1 = new RingShape(this);
