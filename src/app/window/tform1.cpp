@@ -26,7 +26,14 @@ TForm1::TForm1(const WindowEnvironment& environment, QWidget* parent,
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The controls outlive this object's members: closing hides them, and a list whose edit
+    // loses the focus then reports a choice. No handler may run on the members destroyed next.
+    for (QObject* child : findChildren<QObject*>()) {
+        QObject::disconnect(child, nullptr, this, nullptr);
+        child->removeEventFilter(this);
+    }
+}
 
 double TForm1::Today() const {
     if (environment_.today > 0) return environment_.today;
