@@ -476,6 +476,19 @@ private Q_SLOTS:
         QCOMPARE(messages_.size(), 1);
     }
 
+    void closingWhileTheListIsBeingEdited() {
+        // Closing takes the focus from the list's edit, and the list then reports the typed line
+        // as a choice: no handler of the window may run on members already gone.
+        auto form = Start();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->ComboBox3->lineEdit()->setFocus();
+        QTRY_VERIFY(form->ComboBox3->lineEdit()->hasFocus());
+        form->ComboBox3->setEditText(SelectLine(*form, QStringLiteral("鵠沼海岸")));
+        form.reset();
+        QVERIFY(messages_.isEmpty());
+    }
+
     void offlineShowsTheNoticeAndDisablesTheMap() {
         auto offline = Start(0);
         QVERIFY(offline->Panel9->isVisible());
