@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
   libturbojpeg0-dev nlohmann-json3-dev libcli11-dev liberfa-dev libgeographiclib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth openbox fonts-ipafont-gothic
+  xvfb xauth openbox fonts-ipafont-gothic qt6-translations-l10n
   dpkg-dev file lintian appstream desktop-file-utils man-db procps
 )
 # npm fetches Leaflet for the map pages at build time; a Node.js that brings its own npm will do.

@@ -2,11 +2,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFont>
 #include <QStandardPaths>
 
 #include "app/app_paths.h"
 #include "app/window/connectivity.h"
+#include "app/window/japanese_look.h"
 #include "app/window/tform1.h"
 
 int main(int argc, char** argv) {
@@ -16,9 +16,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Tovenka"));
     // The desktop entry's id, by which a Wayland desktop finds the window's entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("jp.quessa.Tovenka"));
-    QFont font(QStringLiteral("IPAPGothic"));
-    font.setPixelSize(12);
-    QApplication::setFont(font);
+    tovenka::ApplyJapaneseLook(app);
 
     tovenka::WindowEnvironment environment;
     // The library lives beside the program, as it always has. An installed program, or one whose

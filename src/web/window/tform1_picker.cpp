@@ -91,6 +91,7 @@ void TForm1::SetUpPickerBrowser() {
 }
 
 void TForm1::Button29Click() {
+    NoteFrame();  // before hiding, while the frame is known
     hide();
     windowMode_ = WindowMode::map;
     ApplyWindowMode();
@@ -195,6 +196,14 @@ void TForm1::LookUpElevation(const PickDecision& pick) {
     QNetworkRequest request{QUrl(Q(*address))};
     request.setTransferTimeout(elevationTimeoutMs);
     elevationReply_ = network_->get(request);
+    // Until the new point has its elevation there is nothing to confirm: the previous point's
+    // texts go, and with them the command that would confirm it.
+    Button35->setEnabled(false);
+    Label26->clear();
+    Label27->clear();
+    Edit23->clear();
+    lastPickedLatText_.clear();
+    lastPickedLonText_.clear();
     Label30->setText(QStringLiteral("標高を問い合わせています…"));
     Label30->show();
     Label31->hide();
