@@ -210,6 +210,27 @@ double LowestElevationNearTop(const PreciseTarget& target, double halfWidth) {
     return lowest;
 }
 
+// 12:00 mean local time of the viewpoint, seconds of JST (135 degrees east).
+double MeanNoon(const GeodeticPoint& viewpoint) { return 12 * 3600.0 - (viewpoint.longitude - 135.0) * 240.0; }
+
+std::optional<PreciseEvent> SolveDay(const DaySun& sun, const PreciseTarget& target, SunSide side, double noon,
+                                     const CivilDate& date) {
+    const auto centre = SolveCentre(sun, target, side, noon);
+    if (!centre) return std::nullopt;
+    PreciseEvent e;
+    e.date = date;
+    e.side = side;
+    e.time = centre->time;
+    e.offset = centre->offset;
+    e.azimuth = centre->sun.azimuth;
+    e.altitude = sun.ApparentAltitude(centre->sun, 0);
+    // Setting, the lower limb touches first; rising, the upper limb shows first.
+    const int leading = side == SunSide::setting ? -1 : 1;
+    e.firstContact = SolveCrossing(sun, target, side, leading, noon, e.time, crossingTolerance);
+    e.lastContact = SolveCrossing(sun, target, side, -leading, noon, e.time, crossingTolerance);
+    return e;
+}
+
 bool InYears(const CivilDate& first, int days) {
     return InPreciseYears(first) && InPreciseYears(AddDays(first, std::max(days - 1, 0)));
 }
@@ -229,6 +250,13 @@ SunSide SideOf(const GeodeticPoint& viewpoint, const PreciseTarget& target) {
     return viewpoint.longitude > target.longitude ? SunSide::setting : SunSide::rising;
 }
 
+std::optional<PreciseEvent> SolvePreciseDay(const PreciseSearchInput& input, const CivilDate& date) {
+    if (!InPreciseYears(date)) return std::nullopt;
+    SunSamples daily(dailySampleStep);
+    return SolveDay(DaySun(daily, input, date), input.target, SideOf(input.viewpoint, input.target),
+                    MeanNoon(input.viewpoint), date);
+}
+
 PreciseSearchResult SearchPreciseAlignments(const PreciseSearchInput& input, DaySelection selection) {
     PreciseSearchResult result;
     if (!InYears(input.firstDay, input.days)) {
@@ -236,8 +264,7 @@ PreciseSearchResult SearchPreciseAlignments(const PreciseSearchInput& input, Day
         return result;
     }
     result.side = SideOf(input.viewpoint, input.target);
-    // 12:00 mean local time of the viewpoint, seconds of JST (135 degrees east).
-    const double noon = 12 * 3600.0 - (input.viewpoint.longitude - 135.0) * 240.0;
+    const double noon = MeanNoon(input.viewpoint);
     const double window = (preciseOffsetLimit + rejectionMargin) / 60.0;  // degrees
     const double lowElevation = LowestElevationNearTop(input.target, window);
     SunSamples daily(dailySampleStep), rough(rejectionSampleStep, NutationSeries::short2000B);
@@ -249,28 +276,17 @@ PreciseSearchResult SearchPreciseAlignments(const PreciseSearchInput& input, Day
                                         input.viewpoint.latitude);
             if (!look || look->distance > window) {
                 // Days on which the sun cannot have come within the window yet are passed over.
-                if (look && look->rate > 0) next = d + std::max(1, static_cast<int>(std::ceil((look->distance - window) / look->rate)));
+                if (look && look->rate > 0) {
+                    next = d + std::max(1, static_cast<int>(std::ceil((look->distance - window) / look->rate)));
+                }
                 d = next;
                 continue;
             }
         }
         d = next;
         ++result.daysSolved;
-        const DaySun sun(daily, input, date);
-        const auto centre = SolveCentre(sun, input.target, result.side, noon);
-        if (!centre || std::fabs(centre->offset) > preciseOffsetLimit) continue;
-        PreciseEvent e;
-        e.date = date;
-        e.side = result.side;
-        e.time = centre->time;
-        e.offset = centre->offset;
-        e.azimuth = centre->sun.azimuth;
-        e.altitude = sun.ApparentAltitude(centre->sun, 0);
-        // Setting, the lower limb touches first; rising, the upper limb shows first.
-        const int leading = result.side == SunSide::setting ? -1 : 1;
-        e.firstContact = SolveCrossing(sun, input.target, result.side, leading, noon, e.time, crossingTolerance);
-        e.lastContact = SolveCrossing(sun, input.target, result.side, -leading, noon, e.time, crossingTolerance);
-        result.events.push_back(e);
+        std::optional<PreciseEvent> e = SolveDay(DaySun(daily, input, date), input.target, result.side, noon, date);
+        if (e && std::fabs(e->offset) <= preciseOffsetLimit) result.events.push_back(*e);
     }
     result.sunComputations = daily.computedSamples() + rough.computedSamples();
     // The best day of each run of consecutive days.

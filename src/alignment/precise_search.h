@@ -77,6 +77,9 @@ enum class DaySelection { skipFarDays, everyDay };
 
 SunSide SideOf(const GeodeticPoint& viewpoint, const PreciseTarget& target);
 
+// One day's crossing, whatever its offset; none when the sun does not meet the target that day.
+std::optional<PreciseEvent> SolvePreciseDay(const PreciseSearchInput& input, const CivilDate& date);
+
 PreciseSearchResult SearchPreciseAlignments(const PreciseSearchInput& input,
                                             DaySelection selection = DaySelection::skipFarDays);
 

@@ -126,13 +126,18 @@ Skyline ComputeSkyline(const HeightGrid& grid, const GeodeticPoint& viewpoint, d
         const long from = std::max(0L, static_cast<long>(std::ceil((a.azimuth - sky.firstAzimuth) / skylineStep)));
         const long to = std::min(count - 1, static_cast<long>(std::floor((b.azimuth - sky.firstAzimuth) / skylineStep)));
         const double span = b.azimuth - a.azimuth;
+        if (!(span > 0)) {  // seen end-on: one sample at most
+            for (long n = from; n <= to; ++n) {
+                double& sample = sky.elevations[static_cast<std::size_t>(n)];
+                sample = std::max({sample, a.apparentElevation, b.apparentElevation});
+            }
+            return;
+        }
+        const double slope = (b.apparentElevation - a.apparentElevation) / span;
         for (long n = from; n <= to; ++n) {
             const double at = sky.firstAzimuth + static_cast<double>(n) * skylineStep;
-            const double e = span > 0 ? a.apparentElevation + (at - a.azimuth) / span *
-                                                                  (b.apparentElevation - a.apparentElevation)
-                                       : std::max(a.apparentElevation, b.apparentElevation);
             double& sample = sky.elevations[static_cast<std::size_t>(n)];
-            sample = std::max(sample, e);
+            sample = std::max(sample, a.apparentElevation + (at - a.azimuth) * slope);
         }
     };
     for (int i = 1; i <= grid.rows; ++i) {
