@@ -8,8 +8,8 @@
 namespace tovenka {
 namespace {
 
-// The sun's radius that gives the almanac's semidiameter of 15'59.63" at 1 au, metres.
-constexpr double solarRadius = 696.0e6;
+// The sun's semidiameter at 1 au, the almanac's 15'59.63", radians.
+constexpr double semidiameterAtOneAu = 959.63 * ERFA_DAS2R;
 
 // Steps of the sampled states are counted from J2000.0 TT.
 double DaysFromJ2000(const JulianDate& jd) { return (jd.whole - ERFA_DJ00) + jd.fraction; }
@@ -115,7 +115,7 @@ TopocentricSun ObserveSun(const SunState& state, const PreciseInstant& instant, 
     sun.azimuth = eraAnp(azimuth) * ERFA_DR2D;
     sun.altitude = 90.0 - zenithDistance * ERFA_DR2D;
     sun.distance = distance;
-    sun.semidiameter = std::asin(solarRadius / (distance * ERFA_DAU)) * ERFA_DR2D;
+    sun.semidiameter = std::asin(std::sin(semidiameterAtOneAu) / distance) * ERFA_DR2D;
     return sun;
 }
 
