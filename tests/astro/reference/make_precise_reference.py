@@ -139,7 +139,7 @@ def sun_directions():
         date = f"{year:04d}/{rng.randint(1, 12):02d}/{rng.randint(1, 28):02d}"
         # Mostly near sunrise and sunset (the hours that matter), some in the day.
         seconds = rng.choice([rng.uniform(4.5, 7.5), rng.uniform(16, 19.5), rng.uniform(7.5, 16)]) * 3600
-        seconds = round(seconds, 3)
+        seconds = float(round(seconds))  # whole seconds, as the command line takes them
         t = jst_time(date, seconds)
         az, alt, dist = sun_altaz(lat, lon, height, t)
         set_polar_motion(True)
