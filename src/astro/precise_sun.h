@@ -3,7 +3,7 @@
 // IAU 2006/2000A precession-nutation, the Earth rotation angle and the observer on the WGS84
 // ellipsoid; light time and aberration included, no refraction, no polar motion.
 //
-// The expensive parts (the ephemeris and the precession-nutation) change slowly; SunSamples
+// The expensive quantities (the ephemeris and the precession-nutation) change slowly; SunSamples
 // takes them at fixed steps of TT and interpolates, the rest is computed at every instant.
 #include <array>
 #include <unordered_map>
@@ -13,7 +13,7 @@
 
 namespace tovenka {
 
-// The slowly changing part of the sun's place at one instant (BCRS axes).
+// The slowly changing quantities of the sun's place at one instant (BCRS axes).
 struct SunState {
     std::array<double, 3> earthHeliocentric{};   // au
     std::array<double, 3> earthBarycentric{};    // au

@@ -5,7 +5,7 @@
 
 namespace tovenka {
 
-// Julian dates in two parts (whole day part first); their sum is the date.
+// A Julian date split in two (whole days first, then the rest); their sum is the date.
 struct JulianDate {
     double whole = 0.0;
     double fraction = 0.0;

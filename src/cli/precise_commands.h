@@ -1,6 +1,6 @@
 #pragma once
 // The precise model on the command line: the --model option and what the commands print with
-// --model precise. The default model ("spec") prints exactly what it always has.
+// --model precise. The default model prints exactly what it always has.
 #include <CLI/CLI.hpp>
 #include <string>
 #include <vector>
@@ -13,7 +13,7 @@
 namespace tovenka::cli {
 
 struct ModelOptions {
-    std::string model = "spec";         // spec or precise
+    std::string model = "spec";         // the default model, or "precise"
     std::vector<CLI::Option*> precise;  // options that only the precise model reads
     bool Precise() const { return model == "precise"; }
     // Refuses a precise model's option given without --model precise.

@@ -49,9 +49,9 @@ TEST(PreciseCli, DefaultModelPrintsAsRecorded) {
         const std::string expected = Recorded(c.recorded);
         ASSERT_FALSE(expected.empty()) << c.recorded;
         EXPECT_EQ(RunTool(c.args).out, expected) << c.recorded;
-        std::vector<std::string> spec = c.args;
-        spec.insert(spec.end(), {"--model", "spec"});
-        EXPECT_EQ(RunTool(spec).out, expected) << c.recorded;
+        std::vector<std::string> withDefaultModel = c.args;
+        withDefaultModel.insert(withDefaultModel.end(), {"--model", "spec"});
+        EXPECT_EQ(RunTool(withDefaultModel).out, expected) << c.recorded;
     }
 }
 
