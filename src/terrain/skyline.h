@@ -12,7 +12,7 @@
 namespace tovenka {
 
 // Azimuth step of the skyline's samples, degrees (7.2"): between two samples the skyline is
-// interpolated, which cuts a corner of the silhouette by at most about 2".
+// interpolated, which in the summit region leaves a corner of the silhouette under 1" above it.
 inline constexpr double skylineStep = 1.0 / 500.0;
 
 // The skyline is kept within this of its highest point, degrees: the sun that meets it within
