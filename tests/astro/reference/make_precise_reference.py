@@ -19,7 +19,7 @@ It writes, beside itself:
 
 Both sides use the same models where the program makes a choice: UT1 = UTC, no polar
 motion (astropy would read it from its IERS table and shift the directions by up to about
-0.3"; the script prints that effect), no download of IERS data, the program's refraction
+0.4", 0.39" for these tables; the script prints it), no download of IERS data, the program's refraction
 formulas. Times are Japan Standard Time (UTC + 9 h).
 """
 import csv
