@@ -2,6 +2,7 @@
 
 #include "alignment/viewpoint_alignment.h"
 #include "cli/cli_arguments.h"
+#include "cli/precise_commands.h"
 
 namespace tovenka::cli {
 namespace {
@@ -21,6 +22,8 @@ void AddAlignmentCommand(CLI::App& app, Action& action) {
         double latitude = 0, longitude = 0, elevation = 0;
         std::string today;
         bool refresh = false;
+        ModelOptions model;
+        PreciseAlignmentOptions precise;
     };
     auto args = std::make_shared<Args>();
     auto* cmd = app.add_subcommand("alignment", "The days the sun rises or sets on the summit, from today - 7 on");
@@ -30,7 +33,9 @@ void AddAlignmentCommand(CLI::App& app, Action& action) {
     cmd->add_option("--today", args->today, "YYYY/MM/DD; the system's date when left out");
     cmd->add_flag("--refresh", args->refresh,
                   "as the library's date refresh: the summit at 3700 m, no distance check, no messages");
+    AddPreciseAlignmentOptions(*cmd, args->model, args->precise);
     cmd->callback([args, &action] {
+        args->model.Check();
         const GeoPoint viewpoint{Latitude(args->latitude, "LAT"), Longitude(args->longitude, "LON"),
                                  Elevation(args->elevation, "ELEV")};
         double today = 0;
@@ -41,6 +46,12 @@ void AddAlignmentCommand(CLI::App& app, Action& action) {
             today = EncodeDate(date.year, date.month, date.day);
         }
         const bool refresh = args->refresh;
+        if (args->model.Precise()) {
+            if (refresh) throw BadInput("--refresh searches as the library does: not with --model precise");
+            action = PreciseAlignmentAction(args->latitude, args->longitude, args->elevation, DecodeDate(today),
+                                            args->precise);
+            return;
+        }
         action = [viewpoint, today, refresh] {
             ViewpointAlignment a;
             if (refresh) {
