@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "astro/sun_position.h"
+#include "astro/precise_sun.h"
+#include "astro/time_scales.h"
 #include "base/angles.h"
 
 namespace tovenka {
@@ -21,11 +22,13 @@ CivilDate NthMonday(int year, int month, int n) {
 
 CivilDate DayAfter(const CivilDate& date, int days = 1) { return DecodeDate(EncodeDate(date.year, date.month, date.day) + days); }
 
-// The day in month `month` of `year` on which the sun's longitude passes `target` degrees: the
-// last day whose midnight still lies before it (the longitude grows by about 0.986 degrees a day).
+// The day in month `month` of `year` on which the sun's apparent longitude passes `target`
+// degrees: the last day whose midnight (Japan Standard Time) still lies before it (the longitude
+// grows by about 0.986 degrees a day). The precise sun, because the equinox can fall minutes
+// before midnight (2026-03-20 23:46).
 CivilDate EquinoxDay(int year, int month, double target) {
     const auto before = [&](int day) {
-        const double l = SunEclipticLongitude({year, month, day, 0, 0, 0});
+        const double l = ApparentSolarLongitude(InstantFromJst({year, month, day}, 0.0).tt);
         return WrapDegreesHalfOpen(l - target) < 0;
     };
     int day = 15;  // both equinoxes fall between the 18th and the 24th

@@ -123,4 +123,27 @@ TopocentricSun ComputePreciseSun(const PreciseInstant& instant, const GeodeticPo
     return ObserveSun(ComputeSunState(instant.tt), instant, observer);
 }
 
+double ApparentSolarLongitude(const JulianDate& tt) {
+    double heliocentric[2][3], barycentric[2][3];
+    eraEpv00(tt.whole, tt.fraction, heliocentric, barycentric);
+    // From the earth's centre to the sun, then the annual aberration of the earth's velocity
+    // (in units of the speed of light). The sun's own light time moves it by 0.01" at most.
+    double toSun[3], velocity[3];
+    for (int i = 0; i < 3; ++i) {
+        toSun[i] = -heliocentric[0][i];
+        velocity[i] = barycentric[1][i] * ERFA_AULT / ERFA_DAYSEC;
+    }
+    double distance = 0, natural[3], aberrated[3];
+    eraPn(toSun, &distance, natural);
+    const double speed = std::sqrt(eraPdp(velocity, velocity));
+    eraAb(natural, velocity, distance, std::sqrt(1.0 - speed * speed), aberrated);
+    double rightAscension = 0, declination = 0, longitude = 0, latitude = 0;
+    eraC2s(aberrated, &rightAscension, &declination);
+    // Mean ecliptic and equinox of date, then the nutation in longitude for the true equinox.
+    eraEqec06(tt.whole, tt.fraction, rightAscension, declination, &longitude, &latitude);
+    double nutationLongitude = 0, nutationObliquity = 0;
+    eraNut06a(tt.whole, tt.fraction, &nutationLongitude, &nutationObliquity);
+    return eraAnp(longitude + nutationLongitude) * ERFA_DR2D;
+}
+
 }  // namespace tovenka

@@ -61,4 +61,8 @@ TopocentricSun ObserveSun(const SunState& state, const PreciseInstant& instant, 
 // The whole chain at one instant: ComputeSunState, then ObserveSun.
 TopocentricSun ComputePreciseSun(const PreciseInstant& instant, const GeodeticPoint& observer);
 
+// The sun's apparent geocentric ecliptic longitude, true equinox and ecliptic of date, degrees
+// [0, 360): 0 at the March equinox, 180 at the September one.
+double ApparentSolarLongitude(const JulianDate& tt);
+
 }  // namespace tovenka

@@ -127,8 +127,6 @@ SunPosition ComputeSunPosition(const CalcTime& time, float latitude, float longi
     return sun;
 }
 
-double SunEclipticLongitude(const CalcTime& time) { return EclipticLongitude(JulianYears(time, CountDays(time))); }
-
 double SemidiameterAtNoon(int year, int month, int day, float latitude, float longitude) {
     return ComputeSunPosition({year, month, day, 12, 0, 0}, latitude, longitude).semidiameter;
 }

@@ -35,9 +35,6 @@ double SunDayNumber(const CalcTime& time);
 
 SunPosition ComputeSunPosition(const CalcTime& time, float latitude, float longitude);
 
-// The sun's apparent ecliptic longitude (degrees, 0..360) from the same series: 0 at the March
-// equinox, 180 at the September one.
-double SunEclipticLongitude(const CalcTime& time);
 
 // The sun's apparent radius (degrees) at noon of a day: the size the sun track draws it at.
 double SemidiameterAtNoon(int year, int month, int day, float latitude, float longitude);

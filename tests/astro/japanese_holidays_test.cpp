@@ -65,12 +65,7 @@ TEST(JapanesePublicHolidays, EquinoxDaysAsAnnounced) {
                             23, 23, 22, 23, 23, 23, 22, 23, 23, 23, 22, 23, 23, 23};
     for (int i = 0; i < 28; ++i) {
         const int year = 2000 + i;
-        // The one miss: the sun model puts the 2026 March equinox at 0:09 on the 21st, the
-        // announced day is the 20th (23:46). Its longitude runs up to about 0.02 degrees off
-        // the true one near the equinoxes (some 25 minutes of the sun's motion), so an equinox
-        // that close to midnight can fall on the neighbouring day.
-        const int expected = year == 2026 ? 21 : vernal[i];
-        EXPECT_EQ(VernalEquinoxDay(year), (CivilDate{year, 3, expected})) << year;
+        EXPECT_EQ(VernalEquinoxDay(year), (CivilDate{year, 3, vernal[i]})) << year;
         EXPECT_EQ(AutumnalEquinoxDay(year), (CivilDate{year, 9, autumnal[i]})) << year;
     }
 }

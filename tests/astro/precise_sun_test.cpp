@@ -66,6 +66,31 @@ TEST(PreciseSun, SampledStatesFollowTheFullChain) {
     }
 }
 
+TEST(PreciseSun, ApparentLongitudePassesTheEquinoxesOnTheMinute) {
+    // March equinoxes as published (UTC): 2024-03-20 03:06, 2025-03-20 09:01, 2026-03-20 14:46;
+    // September 2025-09-22 18:19. Two minutes either side the longitude is 4.9" short or past.
+    struct Case {
+        CivilDate jstDate;
+        double jstSeconds;
+        double longitude;  // 0 or 180
+    };
+    const Case cases[] = {
+        {{2024, 3, 20}, 12 * 3600 + 6 * 60, 0.0},
+        {{2025, 3, 20}, 18 * 3600 + 1 * 60, 0.0},
+        {{2026, 3, 20}, 23 * 3600 + 46 * 60, 0.0},
+        {{2025, 9, 23}, 3 * 3600 + 19 * 60, 180.0},
+    };
+    for (const Case& c : cases) {
+        const auto miss = [&](double seconds) {
+            const double l = ApparentSolarLongitude(InstantFromJst(c.jstDate, c.jstSeconds + seconds).tt);
+            return std::remainder(l - c.longitude, 360.0);
+        };
+        EXPECT_LT(miss(-120), 0.0) << c.jstDate.year << "/" << c.jstDate.month;
+        EXPECT_GT(miss(+120), 0.0) << c.jstDate.year << "/" << c.jstDate.month;
+        EXPECT_NEAR(miss(0), 0.0, 3.0 / 3600) << c.jstDate.year << "/" << c.jstDate.month;
+    }
+}
+
 TEST(TimeScales, JapanStandardTimeToTerrestrialTime) {
     const auto ttMinusUt1 = [](const CivilDate& date, double seconds) {
         const PreciseInstant i = InstantFromJst(date, seconds);
