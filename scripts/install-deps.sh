@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Installs everything Tovenka needs to build, test and run, from Debian 12 packages.
+# Installs everything Tovenka needs to build, test, package and run, from Debian 12 packages
+# (dpkg-dev, file, lintian, appstream, desktop-file-utils and man-db make and check the package).
 # Safe to run again: it does nothing (and says nothing) when all is already there.
 set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config git
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
-  libturbojpeg0-dev nlohmann-json3-dev libcli11-dev liberfa-dev libgeographiclib-dev
+  libturbojpeg0-dev nlohmann-json3-dev libcli11-dev liberfa-dev libgeographiclib-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth openbox fonts-ipafont-gothic python3
+  xvfb xauth openbox fonts-ipafont-gothic qt6-translations-l10n python3
+  dpkg-dev file lintian appstream desktop-file-utils man-db procps
 )
 # npm fetches Leaflet for the map pages at build time; a Node.js that brings its own npm will do.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

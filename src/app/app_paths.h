@@ -4,6 +4,11 @@
 
 namespace tovenka {
 
+// A file of this name beside the program marks an installed program (cmake --install, the
+// Debian package): it keeps the library, the export and the working pages in each user's data
+// folder, never in its own folder, even when that folder is writable (as root).
+inline constexpr const char* installedMarkerName = "installed";
+
 struct AppPaths {
     std::string programFolder;        // the library, the export and the points map, with a trailing separator
     std::string resourceFolder;       // the help page and Leaflet: the executable's folder, trailing separator

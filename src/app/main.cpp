@@ -2,10 +2,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFont>
 #include <QStandardPaths>
 
+#include "app/app_paths.h"
 #include "app/window/connectivity.h"
+#include "app/window/japanese_look.h"
 #include "app/window/tform1.h"
 
 int main(int argc, char** argv) {
@@ -13,18 +14,31 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tovenka"));
     QApplication::setOrganizationName(QStringLiteral("Tovenka"));
-    QFont font(QStringLiteral("IPAPGothic"));
-    font.setPixelSize(12);
-    QApplication::setFont(font);
+    // The desktop entry's id, by which a Wayland desktop finds the window's entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("jp.quessa.Tovenka"));
+    tovenka::ApplyJapaneseLook(app);
 
     tovenka::WindowEnvironment environment;
-    // The library lives beside the program, as it always has; where it cannot be saved there (an
-    // installed program's folder), the window keeps it in the user's data folder.
+    // The library lives beside the program, as it always has. An installed program keeps the
+    // library, the export and the working pages in the user's data folder instead: one for each
+    // user. Where the program's folder cannot be written, the working pages go there too, and
+    // the window reads a library beside the program and offers to work on a copy in the data
+    // folder (without one there, the library is kept in the data folder).
     const QString executableFolder = QDir(QApplication::applicationDirPath()).absolutePath();
-    environment.programFolder = executableFolder.toStdString() + "/";
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const bool installed =
+        QFileInfo::exists(executableFolder + QLatin1Char('/') + QLatin1String(tovenka::installedMarkerName));
+    QString programFolder = executableFolder;
+    QString documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (installed || !QFileInfo(executableFolder).isWritable()) {
+        documentsFolder = dataFolder;
+        QDir().mkpath(dataFolder);
+    }
+    if (installed) programFolder = dataFolder;
+    environment.programFolder = programFolder.toStdString() + "/";
     environment.resourceFolder = executableFolder.toStdString() + "/";
-    environment.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
-    environment.documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+    environment.documentsFolder = documentsFolder.toStdString();
+    environment.dataFolder = dataFolder.toStdString();
     environment.onlineOverride = tovenka::OnlineOverrideFromEnvironment();
 
     tovenka::TForm1 form(environment);

@@ -49,6 +49,21 @@ DayCount CountDays(const CalcTime& time) {
     return {k, f};
 }
 
+// Julian years from the epoch in Terrestrial Time: the day count with the year's Delta T.
+double JulianYears(const CalcTime& time, const DayCount& c) {
+    const double deltaT = 65 + 0.722 * (time.year - 2000);  // seconds, TT - UT
+    return (c.k + c.f + deltaT / 86400) / 365.25;
+}
+
+// The sun's apparent ecliptic longitude, degrees in [0, 360), at `t` Julian years.
+double EclipticLongitude(double t) {
+    double lambda = 280.4603 + 360.00769 * t + (1.9146 - 0.00005 * t) * SinDeg(357.538 + 359.991 * t);
+    for (const auto& term : longitudeTerms) lambda += term.c * SinDeg(term.p + term.f * t);
+    while (lambda >= 360) lambda -= 360;
+    while (lambda < 0) lambda += 360;
+    return lambda;
+}
+
 }  // namespace
 
 double SunDayNumber(const CalcTime& time) {
@@ -58,18 +73,15 @@ double SunDayNumber(const CalcTime& time) {
 
 SunPosition ComputeSunPosition(const CalcTime& time, float latitude, float longitude) {
     SunPosition sun;
-    const auto [k, f] = CountDays(time);
-    const double deltaT = 65 + 0.722 * (time.year - 2000);  // seconds, TT - UT
-    const double t = (k + f + deltaT / 86400) / 365.25;     // Julian years
+    const DayCount days = CountDays(time);
+    const double f = days.f;
+    const double t = JulianYears(time, days);
 
     double theta = 325.4606 + 360.007700536 * t + (3879 / 1e11) * t * t + 360 * f + longitude;
     while (theta > 360) theta -= 360;
     while (theta < 0) theta += 360;
 
-    double lambda = 280.4603 + 360.00769 * t + (1.9146 - 0.00005 * t) * SinDeg(357.538 + 359.991 * t);
-    for (const auto& term : longitudeTerms) lambda += term.c * SinDeg(term.p + term.f * t);
-    while (lambda >= 360) lambda -= 360;
-    while (lambda < 0) lambda += 360;
+    const double lambda = EclipticLongitude(t);
 
     const double q = (0.007256 - 0.0000002 * t) * SinDeg(267.54 + 359.991 * t) +
                      0.000091 * SinDeg(265.1 + 719.98 * t) + 0.000030 * SinDeg(90) +

@@ -35,6 +35,7 @@ double SunDayNumber(const CalcTime& time);
 
 SunPosition ComputeSunPosition(const CalcTime& time, float latitude, float longitude);
 
+
 // The sun's apparent radius (degrees) at noon of a day: the size the sun track draws it at.
 double SemidiameterAtNoon(int year, int month, int day, float latitude, float longitude);
 

@@ -2,6 +2,7 @@
 
 #include "alignment/viewpoint_alignment.h"
 #include "cli/cli_arguments.h"
+#include "cli/precise_commands.h"
 
 namespace tovenka::cli {
 namespace {
@@ -21,6 +22,8 @@ void AddAlignmentCommand(CLI::App& app, Action& action) {
         std::string latitude, longitude, elevation;
         std::string today;
         bool refresh = false;
+        ModelOptions model;
+        PreciseAlignmentOptions precise;
     };
     auto args = std::make_shared<Args>();
     auto* cmd = app.add_subcommand("alignment", "The days the sun rises or sets on the summit, from today - 7 on");
@@ -30,11 +33,19 @@ void AddAlignmentCommand(CLI::App& app, Action& action) {
     cmd->add_option("--today", args->today, "YYYY/MM/DD; the system's date when left out");
     cmd->add_flag("--refresh", args->refresh,
                   "as the library's date refresh: the summit at 3700 m, no distance check, no messages");
+    AddPreciseAlignmentOptions(*cmd, args->model, args->precise);
     cmd->callback([args, &action] {
+        args->model.Check();
         const GeoPoint viewpoint{Latitude(args->latitude, "LAT"), Longitude(args->longitude, "LON"),
                                  Elevation(args->elevation, "ELEV")};
         const double today = args->today.empty() ? SystemToday() : TodayDateArgument(args->today);
         const bool refresh = args->refresh;
+        if (args->model.Precise()) {
+            if (refresh) throw BadInput("--refresh searches as the library does: not with --model precise");
+            action = PreciseAlignmentAction(DecimalArgument(args->latitude, "LAT"), DecimalArgument(args->longitude, "LON"),
+                                            DecimalArgument(args->elevation, "ELEV"), DecodeDate(today), args->precise);
+            return;
+        }
         action = [viewpoint, today, refresh] {
             ViewpointAlignment a;
             if (refresh) {

@@ -7,6 +7,7 @@ namespace tovenka::cli {
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CLI::App app{"Tovenka: Mount Fuji's silhouette and the days the sun meets its summit", "tovenka-cli"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("tovenka-cli ") + TOVENKA_VERSION);
     Action action;
     AddGeometryCommand(app, action);
     AddSunCommands(app, action);
@@ -25,7 +26,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (result.is_string()) out << result.get_ref<const std::string&>();
         else out << result.dump() << '\n';
         return 0;
-    } catch (const CLI::Success& e) {  // --help on the tool or a subcommand
+    } catch (const CLI::Success& e) {  // --help on the tool or a subcommand, --version
         return app.exit(e, out, err);
     } catch (const CLI::ParseError& e) {
         err << "tovenka-cli: " << e.what() << '\n';

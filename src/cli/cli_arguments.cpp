@@ -24,19 +24,15 @@ float Longitude(double value, const char* what) { return Checked(value, -180, 18
 // From the deepest sea floor to well above any mountain.
 float Elevation(double value, const char* what) { return Checked(value, -11000, 100000, what); }
 
-namespace {
-
-double NumberArgument(const std::string& text, const char* what) {
+double DecimalArgument(const std::string& text, const char* what) {
     const std::optional<double> value = ParseDecimal<double>(text);
     if (!value) throw BadInput(std::string(what) + " is not a decimal number: \"" + text + "\"");
     return *value;
 }
 
-}  // namespace
-
-float Latitude(const std::string& text, const char* what) { return Latitude(NumberArgument(text, what), what); }
-float Longitude(const std::string& text, const char* what) { return Longitude(NumberArgument(text, what), what); }
-float Elevation(const std::string& text, const char* what) { return Elevation(NumberArgument(text, what), what); }
+float Latitude(const std::string& text, const char* what) { return Latitude(DecimalArgument(text, what), what); }
+float Longitude(const std::string& text, const char* what) { return Longitude(DecimalArgument(text, what), what); }
+float Elevation(const std::string& text, const char* what) { return Elevation(DecimalArgument(text, what), what); }
 
 double TodayDateArgument(const std::string& text) {
     const CivilDate date = DateArgument(text);

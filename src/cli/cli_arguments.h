@@ -34,6 +34,7 @@ float Longitude(double value, const char* what = "longitude");
 float Elevation(double value, const char* what = "elevation");
 // The same from the argument's text, read as a plain decimal number: an empty text, hexadecimal,
 // "inf", "nan" and a value that underflows or overflows a double are refused, never read as 0.
+double DecimalArgument(const std::string& text, const char* what);
 float Latitude(const std::string& text, const char* what);
 float Longitude(const std::string& text, const char* what);
 float Elevation(const std::string& text, const char* what);

@@ -1,4 +1,5 @@
 #include "cli/cli_arguments.h"
+#include "cli/precise_commands.h"
 #include "terrain/summit_geometry.h"
 
 #include <cmath>
@@ -10,6 +11,8 @@ namespace tovenka::cli {
 void AddGeometryCommand(CLI::App& app, Action& action) {
     struct Args {
         std::string observer[3], target[3];
+        ModelOptions model;
+        PreciseGeometryOptions precise;
     };
     auto args = std::make_shared<Args>();
     auto* cmd = app.add_subcommand("geometry", "Direction, distance and elevation angle from an observer to a target");
@@ -19,7 +22,20 @@ void AddGeometryCommand(CLI::App& app, Action& action) {
     cmd->add_option("TGT_LAT", args->target[0], "target latitude, degrees north")->required();
     cmd->add_option("TGT_LON", args->target[1], "target longitude, degrees east")->required();
     cmd->add_option("TGT_ELEV", args->target[2], "target elevation, metres")->required();
+    AddPreciseGeometryOptions(*cmd, args->model, args->precise);
     cmd->callback([args, &action] {
+        args->model.Check();
+        if (args->model.Precise()) {
+            static constexpr const char* names[2][3] = {{"OBS_LAT", "OBS_LON", "OBS_ELEV"},
+                                                        {"TGT_LAT", "TGT_LON", "TGT_ELEV"}};
+            double observer[3], target[3];
+            for (int i = 0; i < 3; ++i) {
+                observer[i] = DecimalArgument(args->observer[i], names[0][i]);
+                target[i] = DecimalArgument(args->target[i], names[1][i]);
+            }
+            action = PreciseGeometryAction(observer, target, args->precise);
+            return;
+        }
         const GeoPoint observer{Latitude(args->observer[0], "OBS_LAT"), Longitude(args->observer[1], "OBS_LON"),
                                 Elevation(args->observer[2], "OBS_ELEV")};
         const GeoPoint target{Latitude(args->target[0], "TGT_LAT"), Longitude(args->target[1], "TGT_LON"),

@@ -2,9 +2,11 @@
 #include <chrono>
 
 #include "cli/cli_arguments.h"
+#include "cli/precise_commands.h"
 #include "library/alignment_calendar.h"
 #include "library/library_orders.h"
 #include "library/library_refresh.h"
+#include "library/precise_library_search.h"
 #include "library/split_fields.h"
 #include "library/viewpoint_library.h"
 
@@ -104,17 +106,22 @@ void AddRefreshCommand(CLI::App& library, Action& action) {
 void AddCalendarCommand(CLI::App& library, Action& action) {
     struct Args {
         std::string file, today;
+        ModelOptions model;
     };
     auto args = std::make_shared<Args>();
     auto* cmd = library.add_subcommand("calendar", "An iCalendar file of every entry's alignment days of the year");
     cmd->add_option("FILE", args->file, "location.csv (code page 932)")->required();
     cmd->add_option("--today", args->today, "YYYY/MM/DD; default: today in Japan Standard Time");
+    AddModelOption(*cmd, args->model);
     cmd->callback([args, &action] {
         const double today = TodayArgument(args->today);
-        action = [args, today] {
+        const bool precise = args->model.Precise();
+        if (precise) CheckPreciseYear(DecodeDate(today));
+        action = [args, today, precise] {
             const ViewpointLibrary lib = ExistingLibrary(args->file);
-            const CalendarEntries collected = CollectCalendarEntries(lib, today, LibraryAlignmentSearch());
-            return nlohmann::ordered_json(AlignmentCalendar(collected.entries, today));  // printed as it stands
+            const CalendarEntries collected = CollectCalendarEntries(
+                lib, today, precise ? PreciseLibraryAlignmentSearch() : LibraryAlignmentSearch());
+            return nlohmann::ordered_json(AlignmentCalendar(collected.entries, today, precise));  // printed as it stands
         };
     });
 }

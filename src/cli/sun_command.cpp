@@ -1,6 +1,7 @@
 #include "astro/sun_position.h"
 #include "astro/sunrise_sunset.h"
 #include "cli/cli_arguments.h"
+#include "cli/precise_commands.h"
 
 namespace tovenka::cli {
 namespace {
@@ -9,6 +10,8 @@ void AddSunCommand(CLI::App& app, Action& action) {
     struct Args {
         std::string date, time;
         std::string latitude, longitude;
+        ModelOptions model;
+        PreciseSunOptions precise;
     };
     auto args = std::make_shared<Args>();
     auto* cmd = app.add_subcommand("sun", "The sun's position at a time of Japan Standard Time");
@@ -16,9 +19,16 @@ void AddSunCommand(CLI::App& app, Action& action) {
     cmd->add_option("TIME", args->time, "H:MM:SS, Japan Standard Time")->required();
     cmd->add_option("LAT", args->latitude, "latitude, degrees north")->required();
     cmd->add_option("LON", args->longitude, "longitude, degrees east")->required();
+    AddPreciseSunOptions(*cmd, args->model, args->precise);
     cmd->callback([args, &action] {
+        args->model.Check();
         const CivilDate date = DateArgument(args->date);
         const ClockTime clock = TimeArgument(args->time);
+        if (args->model.Precise()) {
+            action = PreciseSunAction(date, clock, DecimalArgument(args->latitude, "LAT"),
+                                      DecimalArgument(args->longitude, "LON"), args->precise);
+            return;
+        }
         const float latitude = Latitude(args->latitude, "LAT");
         const float longitude = Longitude(args->longitude, "LON");
         action = [=] {

@@ -54,18 +54,29 @@ std::string BasicDate(double date) {
     return text;
 }
 
-// "20140403T174700" of a day and a time of day (whole minutes).
-std::string BasicDateTime(double date, double time) {
-    const long minutes = std::lround(time * 1440.0);
+// "20140403T174700" of a day and a time of day (whole minutes, or seconds: "20140403T174712").
+std::string BasicDateTime(double date, double time, bool toTheSecond) {
     char text[24];
+    if (toTheSecond) {
+        const long seconds = std::lround(time * 86400.0);
+        std::snprintf(text, sizeof text, "%sT%02ld%02ld%02ld", BasicDate(date).c_str(), seconds / 3600 % 24,
+                      seconds / 60 % 60, seconds % 60);
+        return text;
+    }
+    const long minutes = std::lround(time * 1440.0);
     std::snprintf(text, sizeof text, "%sT%02ld%02ld00", BasicDate(date).c_str(), minutes / 60 % 24, minutes % 60);
     return text;
 }
 
-// "17:47" of a time of day (whole minutes).
-std::string ClockText(double time) {
-    const long minutes = std::lround(time * 1440.0);
+// "17:47" of a time of day (whole minutes), or "17:47:12" (seconds).
+std::string ClockText(double time, bool toTheSecond) {
     char text[16];
+    if (toTheSecond) {
+        const long seconds = std::lround(time * 86400.0);
+        std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", seconds / 3600 % 24, seconds / 60 % 60, seconds % 60);
+        return text;
+    }
+    const long minutes = std::lround(time * 1440.0);
     std::snprintf(text, sizeof text, "%ld:%02ld", minutes / 60 % 24, minutes % 60);
     return text;
 }
@@ -108,7 +119,7 @@ CalendarEntries CollectCalendarEntries(const ViewpointLibrary& library, double t
     return collected;
 }
 
-std::string AlignmentCalendar(const std::vector<CalendarEntry>& entries, double today) {
+std::string AlignmentCalendar(const std::vector<CalendarEntry>& entries, double today, bool toTheSecond) {
     std::string out;
     for (const char* line : {"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Tovenka//Diamond Fuji days//JA",
                              "CALSCALE:GREGORIAN", "X-WR-CALNAME:ダイヤモンド富士", "BEGIN:VTIMEZONE",
@@ -125,9 +136,9 @@ std::string AlignmentCalendar(const std::vector<CalendarEntry>& entries, double 
             AppendLine(out, "BEGIN:VEVENT");
             AppendLine(out, "UID:" + BasicDate(day.date) + "-" + NameHash(entry.name) + "@tovenka");
             AppendLine(out, "DTSTAMP:" + stamp);
-            AppendLine(out, "DTSTART;TZID=Asia/Tokyo:" + BasicDateTime(day.date, day.time));
+            AppendLine(out, "DTSTART;TZID=Asia/Tokyo:" + BasicDateTime(day.date, day.time, toTheSecond));
             AppendLine(out, "SUMMARY:" + EscapeText(entry.name + " ダイヤモンド富士"));
-            AppendLine(out, "DESCRIPTION:" + EscapeText(std::string(side) + "のダイヤモンド富士 " + ClockText(day.time) +
+            AppendLine(out, "DESCRIPTION:" + EscapeText(std::string(side) + "のダイヤモンド富士 " + ClockText(day.time, toTheSecond) +
                                                        "\n" + entry.description));
             AppendLine(out, "LOCATION:" + EscapeText(entry.name));
             AppendLine(out, geo);

@@ -29,6 +29,7 @@ CalendarEntries CollectCalendarEntries(const ViewpointLibrary& library, double t
                                        const EntryAlignmentSearch& search, unsigned threads = 0);
 
 // The calendar text, lines ending in CR LF and folded at 75 octets. `today` stamps the events.
-std::string AlignmentCalendar(const std::vector<CalendarEntry>& entries, double today);
+// Times are whole minutes, or whole seconds with `toTheSecond` (the precise model's).
+std::string AlignmentCalendar(const std::vector<CalendarEntry>& entries, double today, bool toTheSecond = false);
 
 }  // namespace tovenka

@@ -18,17 +18,18 @@ int FindEntry(const ViewpointLibrary& library, std::string_view name) {
     return 0;
 }
 
-}  // namespace
-
-RegistrationCheck CheckRegistration(const ViewpointLibrary& library, const RegistrationFields& fields) {
+// The checks of CheckRegistration; `self` (1-based, 0 for none) is the entry being edited,
+// whose own name is not a duplicate.
+RegistrationCheck CheckFields(const ViewpointLibrary& library, const RegistrationFields& fields, int self) {
     RegistrationCheck check;
     check.name = std::string(TrimControls(fields.name));
     check.description = fields.description.empty() ? "-" : fields.description;
-    if (library.libraryCount() >= maxLibraryEntries) {
+    if (self == 0 && library.libraryCount() >= maxLibraryEntries) {  // a new entry: is there room?
         check.refusal = libraryFullMessage;
         return check;
     }
-    if (FindEntry(library, check.name) != 0) {
+    const int holder = FindEntry(library, check.name);
+    if (holder != 0 && holder != self) {
         check.refusal = duplicateNameMessage;
         return check;
     }
@@ -57,6 +58,51 @@ RegistrationCheck CheckRegistration(const ViewpointLibrary& library, const Regis
     check.line = check.name + "," + fields.reading + "," + check.description + "," + fields.latitude + "," +
                  fields.longitude + "," + fields.elevation + ",";
     return check;
+}
+
+}  // namespace
+
+RegistrationCheck CheckRegistration(const ViewpointLibrary& library, const RegistrationFields& fields) {
+    return CheckFields(library, fields, 0);
+}
+
+EditResult EditViewpoint(ViewpointLibrary& library, int entry, const RegistrationFields& fields, double today,
+                         const EntryAlignmentSearch& search) {
+    EditResult result;
+    if (entry < 1 || entry > library.libraryCount()) return result;
+    result.check = CheckFields(library, fields, entry);
+    if (!result.check.ok()) return result;
+    const FieldSlots newFields = SplitFields(result.check.line);
+    const EntryPosition position = ReadEntryPosition(newFields);
+    if (!position.error.empty() || !position.usable()) {
+        result.check.refusal = invalidPositionMessage;
+        return result;
+    }
+    LibraryLine& line = library.libraryLines[static_cast<std::size_t>(entry - 1)];
+    const FieldSlots oldFields = SplitFields(line.text);
+    bool moved = false;
+    for (int n = entry_field::latitude; n <= entry_field::elevation; ++n) moved = moved || oldFields[n] != newFields[n];
+
+    std::string text;
+    if (moved) {
+        text = RefreshedLine(result.check.line, search(position.viewpoint, today));
+        result.searched = true;
+    } else {
+        // The dates and anything after them stay as they are: the old line from its sixth comma.
+        std::size_t at = std::string::npos, from = 0;
+        for (int commas = 0; commas < entry_field::lastPositionField; ++commas) {
+            at = line.text.find(',', from);
+            if (at == std::string::npos) break;
+            from = at + 1;
+        }
+        const std::string dates = at == std::string::npos ? std::string() : line.text.substr(at);
+        text = result.check.line.substr(0, result.check.line.size() - 1) + dates;
+    }
+    result.entry = entry;
+    if (text == line.text) return result;
+    line = LibraryLine::Built(text);
+    result.saved = SaveViewpointLibrary(library);
+    return result;
 }
 
 RegistrationResult RegisterViewpoint(ViewpointLibrary& library, const RegistrationFields& fields, double today,

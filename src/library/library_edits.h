@@ -53,6 +53,24 @@ struct RegistrationResult {
 RegistrationResult RegisterViewpoint(ViewpointLibrary& library, const RegistrationFields& fields, double today,
                                      const EntryAlignmentSearch& search, const RefreshProgress& progress = {});
 
+// The message when an edited position is not three numbers.
+inline constexpr const char* invalidPositionMessage = "緯度、経度、または標高のデータが不正です";
+
+struct EditResult {
+    RegistrationCheck check;  // the registration's checks; another entry's name counts as taken
+    int entry = 0;            // the entry changed; 0 when refused
+    bool searched = false;    // the position changed, so the entry's days were searched again
+    LibraryFileResult saved;  // written only when the line changed
+};
+
+// Gives entry `entry` (1-based) the fields 1 to 6 of `fields` after the registration's checks
+// (its own name is not a duplicate) and a position of three numbers. With its latitude,
+// longitude and elevation texts unchanged the entry keeps its dates; otherwise its days are
+// searched again from `today`, as the start-up refresh would. Only that line changes; the
+// other lines keep their bytes.
+EditResult EditViewpoint(ViewpointLibrary& library, int entry, const RegistrationFields& fields, double today,
+                         const EntryAlignmentSearch& search);
+
 // The question asked before deleting.
 std::string DeleteQuestion(std::string_view name);
 

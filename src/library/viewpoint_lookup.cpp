@@ -38,6 +38,7 @@ FoundViewpoint FindViewpoint(const ViewpointLibrary& library, std::string_view n
             found.error = position.error;
             return found;
         }
+        found.elevationText = TrimControls(fields[entry_field::elevation]);
         found.reading = fields[entry_field::reading];
         found.description = fields[entry_field::description];
         found.firstDate = fields[entry_field::firstDate];
@@ -87,7 +88,8 @@ std::array<std::string, 5> ViewpointPictureLines(std::string_view name, const Fo
         std::string(name) + " (" + viewpoint.reading + ")",
         "( " + viewpoint.description + " )",
         "緯度= " + LatitudeText(viewpoint.latitude) + "  / 経度= " + LongitudeText(viewpoint.longitude) +
-            "  / 標高= " + FormatNumber(viewpoint.elevation) + "m",
+            "  / 標高= " + (viewpoint.elevationText.empty() ? FormatNumber(viewpoint.elevation) : viewpoint.elevationText) +
+            "m",
         DistanceAndAzimuthLine(facts),
         "（参考）レンズ焦点距離= " + std::to_string(facts.referenceFocalLength) + "mm",
     };

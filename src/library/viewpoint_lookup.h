@@ -18,6 +18,7 @@ struct FoundViewpoint {
     float latitude = 0.0f;           // degrees north
     float longitude = 0.0f;          // degrees east
     float elevation = 0.0f;          // metres
+    std::string elevationText;       // the elevation field as the file holds it ("1485.3")
     std::string reading, description, firstDate, secondDate;
     bool complete = false;           // found, with all of fields 2 to 6
     std::string error;               // a number field that is not a number; the values read before it stay
@@ -51,7 +52,8 @@ std::string LongitudeText(float longitude);
 // The three lines of the information label (joined with CR LF on the window).
 std::array<std::string, 3> ViewpointLabelLines(const FoundViewpoint& viewpoint, const ViewFacts& facts);
 
-// The five lines written on the picture at x = 15, y = 15 + 22·i.
+// The five lines written on the picture at x = 15, y = 15 + 22·i; the elevation as the file
+// holds it (the float32's own digits when there is no such text).
 std::array<std::string, 5> ViewpointPictureLines(std::string_view name, const FoundViewpoint& viewpoint,
                                                  const ViewFacts& facts);
 

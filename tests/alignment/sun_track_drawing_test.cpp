@@ -55,6 +55,40 @@ TEST(SunTrackDrawing, DiscsMarksAndTextsInBlackOnWhite) {
     EXPECT_EQ(overlay.pixel(1016, 353), white);
 }
 
+TEST(SunTrackDrawing, LabelsDoNotOverlapAndTheSummitIsMarked) {
+    // 田貫湖, 16 km from the summit: a wide view (a short lens) where the two-minute steps lie
+    // closer together than a label is wide.
+    const Drawn d = DrawFor({35.345873f, 138.558366f, 669}, EncodeDate(2013, 4, 21));
+    const SunTrack& t = d.drawing.track;
+    std::vector<QRect> boxes;
+    const QImage overlay = DrawSunTrackOverlay(t, 1017, 354, EncodeDate(2013, 4, 21), &boxes);
+    EXPECT_EQ(overlay, d.drawing.overlay);
+    ASSERT_GT(boxes.size(), 3u);
+    EXPECT_LT(boxes.size(), static_cast<std::size_t>(t.trackCount));  // some left out
+    EXPECT_EQ(boxes.front().topLeft(), QPoint(t.trackX[0] + 5, t.trackY[0] - 5));  // the first always
+    for (std::size_t i = 1; i < boxes.size(); ++i) EXPECT_FALSE(boxes[i].intersects(boxes[i - 1])) << i;
+
+    // The summit's column (the view's centre) carries an upright stroke through the track.
+    const auto crossing = TrackCrossing(t, 1017 / 2);
+    ASSERT_TRUE(crossing);
+    const int reach = t.sunRadiusPixels + 8;
+    for (int y : {*crossing - reach, *crossing - reach / 2, *crossing + reach})
+        EXPECT_EQ(overlay.pixel(1017 / 2, y), black) << y;
+}
+
+TEST(SunTrackDrawing, TrackCrossingInterpolatesBetweenSteps) {
+    SunTrack t;
+    t.trackCount = 3;
+    t.trackX = {100, 120, 140};
+    t.trackY = {300, 280, 250};
+    EXPECT_EQ(TrackCrossing(t, 110), 290);
+    EXPECT_EQ(TrackCrossing(t, 130), 265);
+    EXPECT_EQ(TrackCrossing(t, 140), 250);
+    EXPECT_FALSE(TrackCrossing(t, 99));
+    t.trackX = {140, 120, 100};  // the sunset side runs leftward
+    EXPECT_EQ(TrackCrossing(t, 110), 265);
+}
+
 TEST(SunTrackDrawing, AndCombinationKeepsThePictureUnderWhite) {
     QImage picture(40, 30, QImage::Format_RGB32);
     for (int y = 0; y < 30; ++y) {

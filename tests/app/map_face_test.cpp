@@ -13,11 +13,13 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScreen>
 #include <QWebEngineView>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
+#include "app/window/japanese_look.h"
 #include "app/window/tform1.h"
 #include "base/date_value.h"
 #include "library/viewpoint_library.h"
@@ -248,6 +250,26 @@ private Q_SLOTS:
         QCOMPARE(form->Edit23->text(), QStringLiteral("1234.5"));
     }
 
+    void theMapFaceKeepsItsSizeUnderTheWindowManager() {
+        auto form = Start();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        // A window manager frames the window (the tests run under one).
+        QTRY_VERIFY(form->frameGeometry().size() != form->size());
+        const QRect screen = form->screen()->geometry();
+        const QRect expected(0, 0, screen.width(), screen.height() - 30);  // the first opening's outer bounds
+        for (int round = 1; round <= 5; ++round) {
+            form->Button29->click();
+            QVERIFY(form->Panel5->isVisible());
+            QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+            QTRY_COMPARE(form->frameGeometry(), expected);
+            QVERIFY(screen.contains(form->frameGeometry()));
+            QCOMPARE(form->Panel5->size(), form->size());
+            form->Button7->click();
+            QVERIFY(!form->Panel5->isVisible());
+            QTRY_COMPARE(form->size(), QSize(normalClientWidth, normalClientHeight));
+        }
+    }
+
     void guideLineOfADate() {
         auto form = Start();
         OpenPicker(*form);
@@ -290,6 +312,16 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(form->Button35->isEnabled(), 20000);
         QCOMPARE(form->Edit23->text(), QStringLiteral("0"));
 
+        // The next lookup fails: until a point has its elevation nothing is left to confirm.
+        qputenv("TOVENKA_ELEVATION_SERVICE", "http://127.0.0.1:1");
+        ClickMap(*form, 35.50, 139.25);
+        QTRY_VERIFY_WITH_TIMEOUT(form->Label30->text().startsWith(QStringLiteral("標高を取得できませんでした")), 20000);
+        QVERIFY(!form->Button35->isEnabled());
+        QVERIFY(form->Label26->text().isEmpty());
+        QVERIFY(form->Edit23->text().isEmpty());
+        QVERIFY(form->Label30->height() >= form->Label30->heightForWidth(form->Label30->width()));  // the whole message
+        qputenv("TOVENKA_ELEVATION_SERVICE", address.toUtf8());
+
         // A point 5 km from the summit is refused and the picker stays open.
         service_->body = R"({"elevation":2000,"hsrc":"5m"})";
         ClickMap(*form, 35.362766 + 5.0 / 111.0, 138.73079);
@@ -305,6 +337,7 @@ private Q_SLOTS:
 int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    ApplyJapaneseLook(app);  // the program's font, translations and dates
     QStandardPaths::setTestModeEnabled(true);
     MapFaceTest test;
     return QTest::qExec(&test, argc, argv);

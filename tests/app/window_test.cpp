@@ -1,9 +1,18 @@
 // The real window on a temporary program folder, documents folder and settings, with "today"
 // fixed and the network forced off.
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLayout>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -14,6 +23,7 @@
 #include <memory>
 
 #include "app/window/ring_shape.h"
+#include "app/window/japanese_look.h"
 #include "app/window/tform1.h"
 #include "base/date_value.h"
 #include "library/cp932_text.h"
@@ -75,6 +85,59 @@ class WindowTest : public QObject {
         if (folder.isEmpty()) return;
         QApplication::processEvents();
         form.grab().save(folder + "/" + name);
+    }
+
+    // The texts that do not fit the box they are shown in, as "name: text".
+    static QStringList ClippedTexts(const QWidget& form) {
+        QStringList clipped;
+        for (QWidget* w : form.findChildren<QWidget*>()) {
+            if (!w->isVisible()) continue;
+            const QFontMetrics m = w->fontMetrics();
+            QString text;
+            bool fits = true;
+            if (auto* label = qobject_cast<QLabel*>(w)) {
+                text = label->text();
+                const QRect need = m.boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft | Qt::AlignTop, text);
+                fits = text.isEmpty() || label->wordWrap() ||
+                       (need.width() <= label->contentsRect().width() && need.height() <= label->contentsRect().height());
+                if (label->wordWrap()) fits = label->heightForWidth(label->width()) <= label->height();
+                // Nor may a control made after it (so lying above it) cover the caption's end.
+                const QRect shown(label->pos(), need.size());
+                const QObjectList& siblings = label->parent()->children();
+                if (label->objectName() == "Label14") continue;  // the lens box sits in its caption's gap
+                for (qsizetype i = siblings.indexOf(label) + 1; fits && i < siblings.size(); ++i) {
+                    const auto* sibling = qobject_cast<QWidget*>(siblings[i]);
+                    fits = !(sibling && sibling->isVisible() && !text.isEmpty() && sibling->geometry().intersects(shown));
+                }
+            } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+                if (qobject_cast<QComboBox*>(edit->parent()) && qobject_cast<QComboBox*>(edit->parent())->objectName() == "ComboBox3")
+                    continue;  // the list's lines are long by design
+                text = edit->text();
+                const int frame = edit->hasFrame() ? w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w) : 0;
+                fits = m.horizontalAdvance(text) <= edit->width() - 2 * frame - 4;  // 2 px margins each side
+            } else if (auto* combo = qobject_cast<QComboBox*>(w); combo && !combo->isEditable()) {
+                text = combo->currentText();
+                fits = combo->sizeHint().width() <= combo->width();
+            } else if (auto* button = qobject_cast<QAbstractButton*>(w); button && !qobject_cast<QToolButton*>(w)) {
+                text = button->text();
+                fits = m.horizontalAdvance(QString(text).remove('&')) + (qobject_cast<QPushButton*>(w) ? 4 : 20) <= button->width();
+            }
+            if (!fits) clipped << w->objectName() + ": " + text;
+        }
+        return clipped;
+    }
+
+    // Moves the mouse over the window to a point of the track and returns that point's index.
+    static int PointAtTrack(TForm1& form) {
+        const SunTrack& track = form.track();
+        int k = 0;
+        while (k + 1 < track.trackCount && !(track.trackX[k] > 140 && track.trackX[k] < 860 && track.trackY[k] > 60 &&
+                                             track.trackY[k] < 300))
+            ++k;
+        QMouseEvent move(QEvent::MouseMove, QPointF(track.trackX[k], 10), form.mapToGlobal(QPointF(track.trackX[k], 10)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &move);
+        return k;
     }
 
     static void Choose(TForm1& form, const QString& name) {
@@ -355,6 +418,200 @@ private Q_SLOTS:
         QVERIFY(LibraryLines().at(0).startsWith(QStringLiteral("新しい地点,あたらしい,x,35.345873,138.558366,669,20")));
     }
 
+    void everyTextFitsItsBox() {
+        auto form = Start();
+        // A sunset-side entry: its times have two-digit hours.
+        Choose(*form, QStringLiteral("鵠沼海岸"));
+        QVERIFY2(ClippedTexts(*form).isEmpty(), qPrintable(ClippedTexts(*form).join(" | ")));
+        form->Button10->click();
+        QVERIFY(form->ComboBox1->isVisible());
+        PointAtTrack(*form);
+        QVERIFY(form->Memo2->isVisible());
+        QVERIFY2(form->Memo2->text().contains(QRegularExpression(" 1[5-9]:")), qPrintable(form->Memo2->text()));
+        QVERIFY2(ClippedTexts(*form).isEmpty(), qPrintable(ClippedTexts(*form).join(" | ")));
+        SaveScreenshot(*form, "window-sunset-time.png");
+
+        // The day information above the calendar, clear of the calendar's title.
+        form->Button39->click();
+        QVERIFY(form->Panel6->isVisible());
+        QVERIFY(!form->Panel6->geometry().intersects(form->MonthCalendar1->geometry()));
+        QVERIFY2(ClippedTexts(*form).isEmpty(), qPrintable(ClippedTexts(*form).join(" | ")));
+        SaveScreenshot(*form, "window-day-information.png");
+
+        // The register panel with a point's longest texts, and its distance and azimuth.
+        form->Edit2->setText(QStringLiteral("35.4327009"));
+        form->Edit3->setText(QStringLiteral("139.4327009"));
+        form->Edit21->setText(QStringLiteral("1485.3"));
+        form->Button41->click();
+        QVERIFY(form->Panel7->isVisible());
+        QVERIFY(form->Label7->text().count(QStringLiteral("\r\n")) == 1);
+        QVERIFY2(ClippedTexts(*form).isEmpty(), qPrintable(ClippedTexts(*form).join(" | ")));
+        SaveScreenshot(*form, "window-register-panel.png");
+    }
+
+    void theTimeMarkerGoesWithItsTrack() {
+        auto form = Start();
+        Choose(*form, QStringLiteral("田貫湖キャンプ場"));
+        form->Button10->click();
+        const auto marked = [&] { return form->Memo2->isVisible() || form->Shape1->isVisible(); };
+        PointAtTrack(*form);
+        QVERIFY(marked());
+        // Straight from the track onto a button of the control band.
+        QTest::mouseMove(form->Button11);
+        QTRY_VERIFY(!marked());
+        PointAtTrack(*form);
+        QVERIFY(marked());
+        // The face changes under the marker.
+        form->Button11->click();
+        QVERIFY(!marked());
+        QCOMPARE(form->scrub().x, 0);
+
+        // A pinned sun: a red ring, its time in black as the track's labels.
+        form->Button10->click();
+        const int k = PointAtTrack(*form);
+        form->FormMouseDown(Qt::RightButton);
+        const SunTrack& track = form->track();
+        const int r = track.sunRadiusPixels;
+        const QRect label(track.trackX[k] + r + 5, form->scrub().y - 5, 120, 14);
+        int black = 0, red = 0;
+        for (int y = label.top(); y <= label.bottom(); ++y) {
+            for (int x = label.left(); x <= label.right(); ++x) {
+                const QColor c = form->sunOverlay().pixelColor(x, y);
+                black += c.red() < 100 && c.green() < 100;
+                red += c.red() > 150 && c.green() < 100;
+            }
+        }
+        QVERIFY(black > 20);
+        QCOMPARE(red, 0);
+    }
+
+    void theLensBoxShowsTheLengthInForce() {
+        auto form = Start();
+        Choose(*form, QStringLiteral("田貫湖キャンプ場"));
+        form->UpDown1->setValue(30);
+        const QImage at30 = form->Image2->pixmap().toImage();
+        form->UpDown1->setValue(300);
+        form->UpDown1->setFocus();
+        form->UpDown1->selectAll();
+        QTest::keyClicks(form->UpDown1, QStringLiteral("20"));  // below the shortest lens
+        QTest::keyClick(form->UpDown1, Qt::Key_Return);
+        QCOMPARE(form->UpDown1->value(), 30);
+        QCOMPARE(form->UpDown1->text(), QStringLiteral("30"));
+        QCOMPARE(form->Image2->pixmap().toImage(), at30);
+    }
+
+    void japaneseDialogsAndCalendars() {
+        auto form = Start();
+        Choose(*form, QStringLiteral("スカイツリー第1展望台"));
+        form->questionSink = nullptr;  // the real question box
+        QStringList buttons;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            for (QAbstractButton* b : box->buttons()) buttons << b->text();
+            const QString folder = qEnvironmentVariable("TOVENKA_SCREENSHOT_DIR");
+            if (!folder.isEmpty()) box->grab().save(folder + "/window-dialog.png");
+            box->button(QMessageBox::No)->click();
+        });
+        form->Button12->click();
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{QStringLiteral("いいえ(&N)"), QStringLiteral("はい(&Y)")}));
+        QCOMPARE(LibraryLines().size(), 6);  // "No" deletes nothing
+
+        for (QCalendarWidget* calendar : {form->MonthCalendar1, form->MonthCalendar2}) {
+            calendar->setCurrentPage(2027, 3);
+            QCOMPARE(calendar->firstDayOfWeek(), Qt::Sunday);
+            const auto* year = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
+            const auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+            QVERIFY(year && month);
+            QCOMPARE(year->text(), QStringLiteral("2027年"));
+            QCOMPARE(month->text(), QStringLiteral("3月"));
+            const QLayout* bar = year->parentWidget()->layout();
+            QVERIFY(bar->indexOf(const_cast<QToolButton*>(year)) < bar->indexOf(const_cast<QToolButton*>(month)));
+            const QColor red = calendar->weekdayTextFormat(Qt::Sunday).foreground().color();
+            QCOMPARE(calendar->dateTextFormat(QDate(2027, 3, 21)).toolTip(), QStringLiteral("春分の日"));
+            QCOMPARE(calendar->dateTextFormat(QDate(2027, 3, 22)).foreground().color(), red);  // its substitute
+            QCOMPARE(calendar->dateTextFormat(QDate(2027, 3, 22)).toolTip(), QStringLiteral("振替休日"));
+            QVERIFY(calendar->dateTextFormat(QDate(2027, 3, 23)).toolTip().isEmpty());
+            QCOMPARE(calendar->weekdayTextFormat(Qt::Saturday).foreground().color(), QColor(0, 0, 220));
+            calendar->setCurrentPage(2029, 1);  // another year is marked when shown
+            QCOMPARE(calendar->dateTextFormat(QDate(2029, 1, 8)).toolTip(), QStringLiteral("成人の日"));
+        }
+    }
+
+    void editingAnEntryInPlace() {
+        auto form = Start();
+        Choose(*form, QStringLiteral("田貫湖キャンプ場"));
+        QFile file(folder_->path() + "/program/location.csv");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> before = file.readAll().split('\n');
+        file.close();
+
+        const auto fill = [&](const QString& name, const QString& elevation, bool stays) {
+            QTimer::singleShot(0, this, [=] {
+                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                QCOMPARE(dialog->findChild<QLineEdit*>("EditName")->text(), QStringLiteral("田貫湖キャンプ場"));
+                dialog->findChild<QLineEdit*>("EditName")->setText(name);
+                dialog->findChild<QLineEdit*>("EditElevation")->setText(elevation);
+                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                QCOMPARE(dialog->isVisible(), stays);
+                if (stays) dialog->reject();
+            });
+            form->Button44->click();
+        };
+        // Another entry's name is refused and the dialog stays open.
+        fill(QStringLiteral("鵠沼海岸"), QStringLiteral("669"), true);
+        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(messages_[0], QStringLiteral("同名の地名が登録されています。地名を変更してください。"));
+
+        fill(QStringLiteral("田貫湖"), QStringLiteral("700"), false);
+        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(form->state().viewpoint.name, std::string("田貫湖"));
+        QVERIFY(form->ComboBox3->currentText().startsWith(QStringLiteral("田貫湖 ")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> after = file.readAll().split('\n');
+        QCOMPARE(after.size(), before.size());
+        int changed = 0;
+        for (int i = 0; i < after.size(); ++i) changed += after[i] != before[i];
+        QCOMPARE(changed, 1);
+        bool found = false;
+        for (const QString& line : LibraryLines()) found = found || line.startsWith(QStringLiteral("田貫湖,タヌキコキャンプジョウ,"));
+        QVERIFY(found);
+    }
+
+    void theComingDaysGoToACalendarFile() {
+        auto form = Start();
+        const QString path = folder_->path() + "/days.ics";
+        form->saveNameSink = [&](const QString& suggested) {
+            return suggested.endsWith(QStringLiteral("/tovenka.ics")) ? path : QString();
+        };
+        form->Button45->click();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY(text.startsWith(QStringLiteral("BEGIN:VCALENDAR\r\n")));
+        QVERIFY(text.contains(QStringLiteral("田貫湖キャンプ場")));
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_[0].startsWith(QStringLiteral("6件")), qPrintable(messages_[0]));
+        form->saveNameSink = [](const QString&) { return QString(); };  // cancelled: nothing happens
+        form->Button45->click();
+        QCOMPARE(messages_.size(), 1);
+    }
+
+    void closingWhileTheListIsBeingEdited() {
+        // Closing takes the focus from the list's edit, and the list then reports the typed line
+        // as a choice: no handler of the window may run on members already gone.
+        auto form = Start();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->ComboBox3->lineEdit()->setFocus();
+        QTRY_VERIFY(form->ComboBox3->lineEdit()->hasFocus());
+        form->ComboBox3->setEditText(SelectLine(*form, QStringLiteral("鵠沼海岸")));
+        form.reset();
+        QVERIFY(messages_.isEmpty());
+    }
+
     void offlineShowsTheNoticeAndDisablesTheMap() {
         auto offline = Start(0);
         QVERIFY(offline->Panel9->isVisible());
@@ -371,6 +628,7 @@ private Q_SLOTS:
 int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // the embedded browsers need it
     QApplication app(argc, argv);
+    ApplyJapaneseLook(app);  // the program's font, translations and dates
     QStandardPaths::setTestModeEnabled(true);  // settings go to a test location, not the user's
     WindowTest test;
     return QTest::qExec(&test, argc, argv);

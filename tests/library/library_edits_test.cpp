@@ -74,6 +74,60 @@ TEST_F(LibraryEdits, RegisteringAppendsRefreshesAndSaves) {
     EXPECT_EQ(library.libraryCount(), 2);
 }
 
+TEST_F(LibraryEdits, EditingChangesOneLineAndSearchesOnlyWhenMoved) {
+    const std::string path = PathOf("location.csv");
+    const auto bytes = [](const std::string& text) { return EncodeCp932(text, false).bytes + "\r\n"; };
+    // The first line holds ∵ in its second code (0x879A), which a rebuilt line would write as 0x81E6.
+    const std::string first = "\x87\x9A" + EncodeCp932("台,なぜなら,x,35.1,139.5,10,2030/07/01,2030/12/01", false).bytes + "\r\n";
+    const std::string last = bytes("江ノ島,えのしま,-,35.3,139.48,20,OB,OB");
+    testing::WriteBytes(path, first + bytes("富士見台,ふじみだい,x,35.1,139.5,10,2030/07/01,2030/12/01,memo") + last);
+    ViewpointLibrary library = LoadViewpointLibrary(path).library;
+    int searches = 0;
+    const EntryAlignmentSearch counted = [&](const GeoPoint& at, double day) {
+        ++searches;
+        EXPECT_EQ(at.elevation, 25.5f);
+        return twoDays(at, day);
+    };
+
+    // Name, reading and description: the dates and what follows them stay, nothing is searched.
+    EditResult edited = EditViewpoint(library, 2, {" 富士見台公園 ", "ふじみだいこうえん", "", "35.1", "139.5", "10"}, today, counted);
+    ASSERT_TRUE(edited.check.ok());
+    EXPECT_EQ(edited.entry, 2);
+    EXPECT_FALSE(edited.searched);
+    ASSERT_TRUE(edited.saved.ok) << edited.saved.error;
+    EXPECT_EQ(library.Line(2), "富士見台公園,ふじみだいこうえん,-,35.1,139.5,10,2030/07/01,2030/12/01,memo");
+    EXPECT_EQ(searches, 0);
+    EXPECT_EQ(testing::ReadBytes(path), first + bytes(library.Line(2)) + last);
+
+    // A new elevation: the entry's days are searched again.
+    edited = EditViewpoint(library, 2, {"富士見台公園", "ふじみだいこうえん", "展望台", "35.1", "139.5", "25.5"}, today, counted);
+    EXPECT_TRUE(edited.searched);
+    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(library.Line(2), "富士見台公園,ふじみだいこうえん,展望台,35.1,139.5,25.5,2030/06/25,2030/09/23");
+    EXPECT_EQ(testing::ReadBytes(path), first + bytes(library.Line(2)) + last);
+
+    // Its own name is no duplicate; another entry's is, and so is a position that is not a number.
+    const struct {
+        RegistrationFields fields;
+        const char* refusal;
+    } refused[] = {
+        {{"江ノ島", "えのしま", "", "35.1", "139.5", "25.5"}, duplicateNameMessage},
+        {{"富士見台公園", "ふ", "", "35.1", "139.5", "25.5"}, missingFieldsMessage},
+        {{"富士見台公園", "ふじみ", "a,b", "35.1", "139.5", "25.5"}, separatorInFieldMessage},
+        {{"富士見台公園", "ふじみ", "", "35.1", "東経139", "25.5"}, invalidPositionMessage},
+        {{"富士見台公園", "ふじみ", "", "35.1", "139.5", "-3"}, invalidPositionMessage},
+    };
+    const std::string before = testing::ReadBytes(path);
+    for (const auto& r : refused) {
+        const EditResult result = EditViewpoint(library, 2, r.fields, today, counted);
+        EXPECT_EQ(result.check.refusal, std::optional<std::string>(r.refusal)) << r.fields.description;
+        EXPECT_EQ(result.entry, 0);
+    }
+    EXPECT_EQ(testing::ReadBytes(path), before);
+    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(EditViewpoint(library, 4, {"新", "しん", "", "35", "139", "1"}, today, counted).entry, 0);  // no such entry
+}
+
 TEST_F(LibraryEdits, DeletingRemovesOnlyTheEqualName) {
     const std::string path = PathOf("location.csv");
     ViewpointLibrary library = LibraryOf({

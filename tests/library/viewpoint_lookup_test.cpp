@@ -70,6 +70,17 @@ TEST(ViewpointTexts, LabelAndPictureLines) {
     EXPECT_EQ(picture[2], "緯度= 35.315788  / 経度= 139.465682  / 標高= 4.5m");
     EXPECT_EQ(picture[3], label[2]);
     EXPECT_EQ(picture[4], "（参考）レンズ焦点距離= 1234mm");
+
+    // An elevation a float32 cannot hold exactly is written as the file has it, not as
+    // 1485.30004882813; a view of a point outside the library shows the number's digits.
+    const ViewpointLibrary tower = LibraryOf({"塔,トウ,x,35.5,139.5,1485.3,OB,OB"});
+    EXPECT_EQ(ViewpointPictureLines("塔", FindViewpoint(tower, "塔"), facts)[2],
+              "緯度= 35.5  / 経度= 139.5  / 標高= 1485.3m");
+    FoundViewpoint typed;
+    typed.latitude = 35.5f;
+    typed.longitude = 139.5f;
+    typed.elevation = 12.25f;
+    EXPECT_EQ(ViewpointPictureLines("", typed, facts)[2], "緯度= 35.5  / 経度= 139.5  / 標高= 12.25m");
 }
 
 }  // namespace

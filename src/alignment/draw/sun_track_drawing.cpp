@@ -17,10 +17,34 @@ void EllipseOutline(QPainter& painter, std::int32_t left, std::int32_t top, std:
     painter.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
 }
 
+// Where the track passes the summit's direction (the view's centre column): a short upright
+// stroke through the track and a small triangle above it pointing down at the crossing.
+void DrawSummitMark(QPainter& painter, const SunTrack& track, std::int32_t summitColumn) {
+    const auto crossing = TrackCrossing(track, summitColumn);
+    if (!crossing) return;
+    const int x = summitColumn, y = *crossing, reach = track.sunRadiusPixels + 8;
+    painter.drawLine(x, y - reach, x, y + reach);
+    const QPoint tip(x, y - reach - 2);
+    painter.save();
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(QPolygon({tip, tip + QPoint(-5, -8), tip + QPoint(5, -8)}));
+    painter.restore();
+}
+
 }  // namespace
 
+std::optional<std::int32_t> TrackCrossing(const SunTrack& track, std::int32_t column) {
+    for (int i = 1; i < track.trackCount; ++i) {
+        const std::int32_t x0 = track.trackX[i - 1], x1 = track.trackX[i];
+        if (x0 == x1 || (column - x0) * static_cast<long long>(column - x1) > 0) continue;
+        const double along = static_cast<double>(column - x0) / (x1 - x0);
+        return static_cast<std::int32_t>(track.trackY[i - 1] + along * (track.trackY[i] - track.trackY[i - 1]));
+    }
+    return std::nullopt;
+}
+
 QImage DrawSunTrackOverlay(const SunTrack& track, std::int32_t viewWidth, std::int32_t viewHeight,
-                           double selectedDate) {
+                           double selectedDate, std::vector<QRect>* labelBoxes) {
     QImage overlay(viewWidth, viewHeight, QImage::Format_RGB32);
     overlay.fill(Qt::white);
     QPainter painter(&overlay);
@@ -42,12 +66,22 @@ QImage DrawSunTrackOverlay(const SunTrack& track, std::int32_t viewWidth, std::i
     };
 
     const std::int32_t r = track.sunRadiusPixels;
+    QRect lastLabel;  // the last time label drawn
     for (int i = 0; i < track.trackCount; ++i) {
         const std::int32_t x = track.trackX[i], y = track.trackY[i];
         EllipseOutline(painter, x - r, y - r, x + r, y + r);
         EllipseOutline(painter, x - 2, y - 2, x + 2, y + 2);
-        text(x + 5, y - 5, TrackLabel(track.trackSeconds[i]));
+        if (!withText) continue;
+        // Where the steps lie close together (short lenses) a label is left out rather than
+        // written over the last one; every disc stays.
+        const QString label = QString::fromStdString(TrackLabel(track.trackSeconds[i]));
+        const QRect box(x + 5, y - 5, painter.fontMetrics().horizontalAdvance(label), painter.fontMetrics().height());
+        if (!lastLabel.isNull() && box.intersects(lastLabel)) continue;
+        painter.drawText(box.left(), box.top() + ascent, label);
+        lastLabel = box;
+        if (labelBoxes) labelBoxes->push_back(box);
     }
+    DrawSummitMark(painter, track, viewWidth / 2);
     text(15, 135, TrackDateLine(selectedDate));
     text(15, 160, TrackEventLine(track));
     for (int i = 1; i <= track.lineEnd && i < track.trackCount; ++i) {

@@ -2,7 +2,10 @@
 // The sun-track overlay: black on white, the view's size, laid over the view picture with a
 // bitwise AND so that white leaves the picture unchanged.
 #include <QImage>
+#include <QRect>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "alignment/sun_track.h"
 #include "terrain/view_fields.h"
@@ -18,16 +21,21 @@ struct SunTrackDrawing {
 };
 
 // The track of `selectedDate` over the view described by `fields` (the last rendering's): a disc
-// outline of the sun's size with a centre mark and an "HH:MM" label at every step, the
-// connecting line, and the date and sunrise or sunset time at the top left. `semidiameter` is
+// outline of the sun's size with a centre mark at every step, an "HH:MM" label beside each step
+// whose label does not overlap the last label drawn, the connecting line, a mark where the track
+// passes the summit's direction, and the date and sunrise or sunset time at the top left. `semidiameter` is
 // the sun's apparent radius in degrees as the last sun position left it. Texts need a
 // QGuiApplication (fonts); without one the overlay has the discs and the line only.
 SunTrackDrawing DrawSunTrack(const ViewFields& fields, double selectedDate, const GeoPoint& viewpoint,
                              double semidiameter, SunriseState& sunriseState);
 
-// The overlay drawn for an already computed track.
+// The overlay drawn for an already computed track; `labelBoxes`, when given, receives the
+// rectangles of the time labels drawn, in track order.
 QImage DrawSunTrackOverlay(const SunTrack& track, std::int32_t viewWidth, std::int32_t viewHeight,
-                           double selectedDate);
+                           double selectedDate, std::vector<QRect>* labelBoxes = nullptr);
+
+// The row at which the track's connecting line passes `column`, or nullopt when it does not.
+std::optional<std::int32_t> TrackCrossing(const SunTrack& track, std::int32_t column);
 
 // The picture with the overlay laid over it by a bitwise AND of the pixels (both the same size).
 void CombineSunOverlay(QImage& picture, const QImage& overlay);

@@ -51,6 +51,7 @@ void TForm1::Button40Click() {
     MonthCalendar1->setToolTip(sunTimesHint);
     state_.sun.selectedDate = FromQDate(MonthCalendar1->selectedDate());
     ShowSunriseSunset();
+    HideScrubMarker();
     state_.sun.sunOverlayShown = 0;
     CopyViewToWindow();
     HideDayList();
@@ -76,6 +77,7 @@ void TForm1::Button11Click() {
 }
 
 void TForm1::EndAlignmentDisplay() {
+    HideScrubMarker();
     state_.sun.alignmentViewActive = false;
     ShowSelectedViewpoint();
     state_.sun.sunOverlayShown = 0;
@@ -91,6 +93,7 @@ void TForm1::HideDayList() {
 }
 
 void TForm1::Button4Click() {
+    HideScrubMarker();
     state_.sun.sunOverlayShown = 0;
     CopyViewToWindow();
     HideDayList();

@@ -32,6 +32,7 @@ GeoPoint TForm1::CurrentViewpoint() const {
 }
 
 void TForm1::DrawSunTrackOnView() {
+    HideScrubMarker();  // it belonged to the track drawn before
     const GeoPoint viewpoint = CurrentViewpoint();
     SunTrackDrawing drawing = DrawSunTrack(state_.terrain.view, state_.sun.selectedDate, viewpoint,
                                            SemidiameterOn(state_.sun.selectedDate, viewpoint), state_.sun.sunriseState);
@@ -171,9 +172,7 @@ void TForm1::FormMouseMove(QPoint at) {
     const auto point = ScrubTrack(track_, state_.sun.sunOverlayShown > 0, state_.terrain.view.viewHeight, state_.sun.selectedDate,
                                   at.x(), at.y());
     if (!point) {
-        Memo2->hide();
-        Shape1->hide();
-        scrub_ = {};
+        HideScrubMarker();
         return;
     }
     Memo2->move(point->labelLeft, point->labelTop);
@@ -186,6 +185,17 @@ void TForm1::FormMouseMove(QPoint at) {
     scrub_ = *point;
 }
 
+void TForm1::HideScrubMarker() {
+    Memo2->hide();
+    Shape1->hide();
+    scrub_ = {};
+}
+
+void TForm1::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    HideScrubMarker();
+}
+
 void TForm1::FormMouseDown(Qt::MouseButton button) {
     if (state_.sun.sunOverlayShown <= 0 || scrub_.x <= 0 || sunOverlay_.isNull()) return;
     QPainter painter(&sunOverlay_);
@@ -196,6 +206,7 @@ void TForm1::FormMouseDown(Qt::MouseButton button) {
     painter.setPen(QPen(Qt::red, 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(QRect(x0, y0, 2 * r, 2 * r));
+    painter.setPen(Qt::black);  // the time in black, as the track's own labels
     painter.setFont(QApplication::font());
     painter.drawText(x0 + 2 * r + 5, y0 + r - 5 + painter.fontMetrics().ascent(), QString::fromStdString(scrub_.text));
     CopyViewToWindow();

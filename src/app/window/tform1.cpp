@@ -20,6 +20,7 @@ TForm1::TForm1(const WindowEnvironment& environment, QWidget* parent,
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tovenka"));
     setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);  // a click on the picture ends typing in the lens box
     resize(normalClientWidth, normalClientHeight);
     CreateControls();
     // Labels show library texts, page values and service replies: never as markup.
@@ -28,7 +29,14 @@ TForm1::TForm1(const WindowEnvironment& environment, QWidget* parent,
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The controls outlive this object's members: closing hides them, and a list whose edit
+    // loses the focus then reports a choice. No handler may run on the members destroyed next.
+    for (QObject* child : findChildren<QObject*>()) {
+        QObject::disconnect(child, nullptr, this, nullptr);
+        child->removeEventFilter(this);
+    }
+}
 
 double TForm1::Today() const {
     if (environment_.today > 0) return environment_.today;
@@ -126,6 +134,8 @@ void TForm1::ConnectHandlers() {
     connect(RadioButton7, &QRadioButton::clicked, this, [this] { RadioButton7Click(); });
     connect(Button12, &QPushButton::clicked, this, [this] { Button12Click(); });
     connect(Button42, &QPushButton::clicked, this, [this] { Button42Click(); });
+    connect(Button44, &QPushButton::clicked, this, [this] { Button44Click(); });
+    connect(Button45, &QPushButton::clicked, this, [this] { Button45Click(); });
     connect(Button13, &QPushButton::clicked, this, [this] { Button13Click(); });
     connect(Button34, &QPushButton::clicked, this, [this] { ShowHelp(); });
     connect(Button38, &QPushButton::clicked, this, [this] { ShowHelp(); });
@@ -156,8 +166,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         OpenHomePage(true);
         return true;
     }
+    // The pointer can jump from the track straight onto a control: entering the panel that holds
+    // it ends the read-out as moving over the panel does.
+    if ((watched == Panel7 || watched == Panel8) && event->type() == QEvent::Enter) HideScrubMarker();
     if (watched == Panel4) {
-        if (event->type() == QEvent::MouseMove) Panel4MouseMove();
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) Panel4MouseMove();
         if (event->type() == QEvent::MouseButtonRelease) Panel4Click();
     }
     return QWidget::eventFilter(watched, event);

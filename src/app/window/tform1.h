@@ -75,6 +75,8 @@ public:
     QRadioButton* RadioButton7 = nullptr;
     QPushButton* Button12 = nullptr;
     QPushButton* Button42 = nullptr;
+    QPushButton* Button44 = nullptr;  // edit the chosen entry
+    QPushButton* Button45 = nullptr;  // the coming days as an iCalendar file
     QLabel* Label12 = nullptr;
     QPushButton* Button10 = nullptr;
     QPushButton* Button11 = nullptr;
@@ -167,6 +169,8 @@ public:
     // Messages to the user. Tests replace the two sinks to read the texts and give the answers.
     std::function<void(const QString&)> messageSink;
     std::function<bool(const QString&)> questionSink;
+    // The file name for a save, given the suggested one; empty cancels. Unset: a file dialog.
+    std::function<QString(const QString&)> saveNameSink;
     void ShowMessage(const QString& text);
     bool AskYesNo(const QString& text);  // true for Yes
     void ReportError(const std::string& message);  // during start-up: kept for one summary
@@ -189,6 +193,7 @@ public:
     void ComboBox1Click();
     void FormMouseMove(QPoint at);
     void FormMouseDown(Qt::MouseButton button);
+    void HideScrubMarker();  // the ring and the time box go, with the sun they pointed at
     const SunTrack& track() const { return track_; }
     const ScrubPoint& scrub() const { return scrub_; }
 
@@ -213,6 +218,8 @@ public:
     void RadioButton7Click() { SelectFirstOfDateList(ListMode::SunriseByDate); }
     void ComboBox3Change();
     void Button12Click();
+    void Button44Click();  // edits name, reading, description and position of the chosen entry
+    void Button45Click();  // writes every entry's coming alignment days as an iCalendar file
     void RefreshLibraryWithProgress();
     // The folder of the library, the export and the points map: the program folder, or the
     // user's data folder when the program folder cannot hold the library (asked once).
@@ -253,6 +260,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -269,6 +277,7 @@ private:
     void ShowDistanceAndAzimuth();
     void DrawConfirmedPoint();  // the view from the point on the register panel, with its mini-map
     void RememberMapBounds();
+    void NoteFrame();  // the window manager's frame around the client area, while it is known
     void FormClose();
     void SelectFirstOfDateList(ListMode mode);
     bool PreviewMouseEvent(QEvent* event);
@@ -284,6 +293,7 @@ private:
     bool online_ = false;
     WindowMode windowMode_ = WindowMode::startup;
     MapWindowBounds mapBounds_;
+    QSize frame_{0, 0};  // outer size less client size, as the window manager last framed it
     bool shown_ = false;
     bool guideLinesShown_ = false;
     std::string lastPickedLatText_, lastPickedLonText_;  // the last accepted click's texts

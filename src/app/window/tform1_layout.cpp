@@ -1,11 +1,15 @@
 // TForm1's controls: names, positions, sizes, captions, hints and colours.
 #include <QAbstractItemView>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <algorithm>
 #include <QFont>
 #include <QWebEngineView>
 #include <initializer_list>
 #include <type_traits>
 #include <variant>
 
+#include "app/window/japanese_look.h"
 #include "app/window/ring_shape.h"
 #include "app/window/tform1.h"
 
@@ -61,6 +65,26 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
     widget->setPalette(p);
 }
 
+// A caption wider than the room before the next control is drawn closer together (and, where
+// that is not enough, smaller), so that the control does not cover its end.
+void FitCaption(QLabel* label, int room) {
+    QFont f = label->font();
+    const int characters = static_cast<int>(label->text().size());
+    for (int pass = 0; pass < 4 && characters > 0; ++pass) {
+        const int natural = QFontMetrics(f).horizontalAdvance(label->text());
+        if (natural <= room) break;
+        const int squeeze = (natural - room + characters - 1) / characters;
+        if (squeeze <= 3 && pass == 0) {
+            f.setLetterSpacing(QFont::AbsoluteSpacing, -squeeze);
+        } else {
+            f.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+            f.setPixelSize(f.pixelSize() - 1);
+        }
+    }
+    label->setFont(f);
+    label->adjustSize();
+}
+
 template <typename Widget>
 Widget* MakeControl(QWidget* parent, const ControlRow& row) {
     const QString caption = QString::fromUtf8(row.caption);
@@ -92,7 +116,7 @@ Widget* MakeControl(QWidget* parent, const ControlRow& row) {
     }
     if constexpr (std::is_same_v<Widget, QCalendarWidget>) {
         w->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-        w->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);  // 7 columns in about 220 px
+        MakeJapaneseCalendar(w);
     }
     if (*row.hint) w->setToolTip(QString::fromUtf8(row.hint));
     if (row.flags & disabled) w->setEnabled(false);
@@ -127,6 +151,8 @@ void TForm1::CreateControls() {
         {&F::GroupBox1, "GroupBox1", {24, 47, 353, 41}, "リストアップ項目"},
         {&F::Button12, "Button12", {384, 53, 81, 17}, "ﾘｽﾄから抹消"},
         {&F::Button42, "Button42", {384, 72, 81, 17}, "登録一覧図"},
+        {&F::Button44, "Button44", {296, 192, 68, 20}, "編集", "選んだビューポイントの地名、読み、説明、位置を変更します", small},
+        {&F::Button45, "Button45", {296, 172, 68, 18}, "ｶﾚﾝﾀﾞｰ出力", "ダイヤモンド富士の日をカレンダー（iCalendar）ファイルに書き出します", small},
         {&F::Label12, "Label12", {22, 93, 450, 0}},
         {&F::Button10, "Button10", {23, 151, 130, 20}, "ダイヤモンド富士を表示", "この地点からのダイアモンド富士を表示します"},
         {&F::Button11, "Button11", {163, 151, 130, 20}, "太陽を隠す", "太陽の表示を隠します", disabled},
@@ -138,7 +164,7 @@ void TForm1::CreateControls() {
         {&F::Label21, "Label21", {783, 6, 0, 0}, "ﾀﾞｲﾔﾓﾝﾄﾞ富士が見える日", "", hidden},
         {&F::ComboBox1, "ComboBox1", {803, 25, 90, 20}, "", "太陽が富士山頂に近い日付の状況を表示します", small | hidden},
         {&F::MonthCalendar1, "MonthCalendar1", {778, 46, 218, 167}, "", "クリックした日付の太陽の位置を計算、表示します", hidden},
-        {&F::Panel6, "Panel6", {832, 0, 145, 76}, "", "", hidden, inactiveBorder},
+        {&F::Panel6, "Panel6", {832, 0, 170, 46}, "", "", hidden, inactiveBorder},
         {&F::Panel9, "Panel9", {552, 96, 217, 25}, "", "", hidden, QColor(255, 0, 0)},
         {&F::Panel10, "Panel10", {480, 17, 287, 199}, "", "", 0, menuColour},
     });
@@ -148,9 +174,9 @@ void TForm1::CreateControls() {
         {&F::RadioButton7, "RadioButton7", {248, 16, 97, 17}, "朝日（日付順）", "", small},
     });
     MakeControls(this, Panel6, {
-        {&F::Label23, "Label23", {8, 8, 135, 0}},
-        {&F::Label24, "Label24", {8, 30, 135, 0}},
-        {&F::Label25, "Label25", {8, 52, 135, 0}},
+        {&F::Label23, "Label23", {8, 1, 160, 0}, "", "", small},
+        {&F::Label24, "Label24", {8, 16, 160, 0}, "", "", small},
+        {&F::Label25, "Label25", {8, 31, 160, 0}, "", "", small},
     });
     MakeControls(this, Panel9, {{&F::Label9Notice, "Panel9Caption", {0, 0, 217, 25}, "インターネットに接続されていません", "", exactBox}});
     MakeControls(this, Panel10, {{&F::WebBrowser2, "WebBrowser2", {0, 0, 287, 199}}});
@@ -164,6 +190,15 @@ void TForm1::CreateControls() {
         fixed.setPixelSize(12);
         ComboBox3->setFont(fixed);
         ComboBox3->view()->setFont(fixed);
+    }
+    {
+        // The day list: wide enough for its dates beside the drop-down arrow.
+        QStyleOptionComboBox option;
+        option.initFrom(ComboBox1);
+        const QSize text(ComboBox1->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00")), ComboBox1->height());
+        ComboBox1->resize(std::max(ComboBox1->width(),
+                                   ComboBox1->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, ComboBox1).width() + 4),
+                          ComboBox1->height());
     }
     GroupBox1->setStyleSheet(QStringLiteral("QGroupBox { color: blue; }"));
     Label12->setMinimumHeight(54);
@@ -191,8 +226,8 @@ void TForm1::CreateControls() {
         {&F::Label9, "Label9", {43, 13, 0, 0}, "緯度"},
         {&F::Label10, "Label10", {129, 13, 0, 0}, "経度"},
         {&F::Label11, "Label11", {190, 13, 0, 0}, "標高(m)"},
-        {&F::Edit2, "Edit2", {23, 30, 73, 20}},
-        {&F::Edit3, "Edit3", {107, 31, 73, 20}},
+        {&F::Edit2, "Edit2", {23, 30, 83, 20}, "", "", small},
+        {&F::Edit3, "Edit3", {107, 31, 82, 20}, "", "", small},
         {&F::Edit21, "Edit21", {190, 31, 49, 20}},
         {&F::Button41, "Button41", {248, 32, 49, 20}, "再描画"},
         {&F::Label7, "Label7", {313, 22, 150, 0}, "", "", hidden},
@@ -211,6 +246,10 @@ void TForm1::CreateControls() {
         {&F::Button37, "Button37", {312, 181, 129, 25}, "CANCEL"},
     });
     Label7->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label7->setFixedHeight(2 * Label7->fontMetrics().lineSpacing() + 2);  // distance, then azimuth
+    FitCaption(Label8, Edit24->x() - Label8->x() - 2);
+    FitCaption(Label13, Edit25->x() - Label13->x() - 2);
+    Panel7->installEventFilter(this);
 
     // --- Lens preview, top right of the picture ---
     MakeControls(this, this, {{&F::Panel8, "Panel8", {756, 0, 260, 201}, "", "", hidden, grey}});
@@ -222,10 +261,14 @@ void TForm1::CreateControls() {
     Panel8->setFrameShape(QFrame::Box);
     Panel8->setLineWidth(1);
     Image2->installEventFilter(this);
+    Panel8->installEventFilter(this);
     SetTextColour(Label14, Qt::white);
     UpDown1->setRange(30, 1000);
     UpDown1->setSingleStep(10);
     UpDown1->setValue(30);
+    // A typed length outside the range becomes the nearest one in range when the typing ends,
+    // so the box never keeps a number the preview is not framed for.
+    UpDown1->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
 
     // --- Time scrubbing marker and label ---
     Shape1 = new RingShape(this);
@@ -237,6 +280,9 @@ void TForm1::CreateControls() {
     Memo2->setAlignment(Qt::AlignCenter);
     Memo2->setStyleSheet(QStringLiteral("QLineEdit { background: yellow; border: none; }"));
     Memo2->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Wide enough for a two-digit hour: "2027/04/03  17:48:10".
+    Memo2->resize(std::max(Memo2->width(), Memo2->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00  00:00:00")) + 8),
+                  Memo2->height());
 
     // --- Map face ---
     MakeControls(this, this, {{&F::Panel5, "Panel5", {0, 0, normalClientWidth, normalClientHeight}, "",
@@ -280,6 +326,9 @@ void TForm1::CreateControls() {
     }
     WebBrowser1->setToolTip(Label17->text());
     RadioButton8->setChecked(true);
+    Label30->setWordWrap(true);  // the lookup's failure message takes two lines
+    Label30->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label30->setFixedHeight(2 * Label30->fontMetrics().lineSpacing() + 2);
     Memo1->setReadOnly(true);
     Panel13->setAlignment(Qt::AlignCenter);
     Panel13->setAutoFillBackground(true);

@@ -165,14 +165,23 @@ void TForm1::FormClose() {
     RemoveIfExists(state_.paths.elevationReplyPath);
 }
 
+void TForm1::NoteFrame() {
+    // Known only while a window manager's frame is around the shown window.
+    const QSize frame = frameGeometry().size() - size();
+    if (isVisible() && frame.isValid() && !frame.isNull()) frame_ = frame;
+}
+
 void TForm1::ApplyWindowMode() {
+    NoteFrame();
     const QSize screen = ScreenSize(this);
     const Rect r = WindowBoundsForMode(windowMode_, mapBounds_, screen.width(), screen.height());
     if (windowMode_ == WindowMode::map) {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        // The bounds are the outer window's (as remembered from the frame); the size set is the
+        // client area's, so the frame comes off first, or every opening would grow by it.
         move(r.left, r.top);
-        resize(r.width, r.height);
+        resize(r.width - frame_.width(), r.height - frame_.height());
     } else {
         setFixedSize(normalClientWidth, normalClientHeight);
         move(r.left, r.top);

@@ -14,6 +14,7 @@ namespace tovenka {
 
 void TForm1::RenderCurrentView() {
     SetCommandStates();
+    HideScrubMarker();
     state_.sun.sunOverlayShown = 0;
     ComboBox1->hide();
     MonthCalendar1->hide();

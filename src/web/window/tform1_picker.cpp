@@ -93,6 +93,7 @@ void TForm1::SetUpPickerBrowser() {
 }
 
 void TForm1::Button29Click() {
+    NoteFrame();  // before hiding, while the frame is known
     hide();
     windowMode_ = WindowMode::map;
     ApplyWindowMode();
@@ -199,6 +200,14 @@ void TForm1::LookUpElevation(const PickDecision& pick) {
     // A redirect is followed only to the same scheme, host and port.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     elevationReply_ = network_->get(request);
+    // Until the new point has its elevation there is nothing to confirm: the previous point's
+    // texts go, and with them the command that would confirm it.
+    Button35->setEnabled(false);
+    Label26->clear();
+    Label27->clear();
+    Edit23->clear();
+    lastPickedLatText_.clear();
+    lastPickedLonText_.clear();
     Label30->setText(QStringLiteral("標高を問い合わせています…"));
     Label30->show();
     Label31->hide();

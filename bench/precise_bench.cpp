@@ -1,0 +1,72 @@
+// The precise model per viewpoint: a year's search (point and skyline targets), the skyline
+// itself, and the full sun chain the search samples sparsely.
+#include <benchmark/benchmark.h>
+
+#include "alignment/precise_search.h"
+#include "base/constants.h"
+#include "astro/precise_sun.h"
+#include "terrain/skyline.h"
+
+namespace {
+
+using namespace tovenka;
+
+struct PreciseViewpoint {
+    const char* label;
+    GeodeticPoint point;
+};
+// The six built-in library viewpoints.
+const PreciseViewpoint preciseViewpoints[] = {
+    {"Kugenuma", {35.315790, 139.465682, 4}},       {"Hirugatake", {35.48628, 139.1388, 1673}},
+    {"SkytreeDeck1", {35.710018, 139.810716, 356}}, {"SkytreeDeck2", {35.710018, 139.810716, 456}},
+    {"Inamuragasaki", {35.301912, 139.525324, 10}}, {"TanukiLake", {35.345873, 138.558366, 669}},
+};
+
+PreciseSearchInput YearFrom2027(const GeodeticPoint& viewpoint, const PreciseTarget& target) {
+    PreciseSearchInput input;
+    input.viewpoint = viewpoint;
+    input.target = target;
+    input.firstDay = {2027, 1, 1};
+    input.days = 365;
+    return input;
+}
+
+// A year's search aimed at the summit point (3750 m).
+void BM_PreciseSearch(benchmark::State& state) {
+    const PreciseViewpoint& v = preciseViewpoints[state.range(0)];
+    const PreciseSearchInput input =
+        YearFrom2027(v.point, PointTarget(v.point, {summitLatitude, summitLongitude, 3750.0}));
+    state.SetLabel(v.label);
+    for (auto _ : state) benchmark::DoNotOptimize(SearchPreciseAlignments(input));
+}
+
+// A year's search aimed at the skyline, the skyline included.
+void BM_PreciseSearchSkyline(benchmark::State& state) {
+    const PreciseViewpoint& v = preciseViewpoints[state.range(0)];
+    const HeightGrid grid = LoadEmbeddedHeightGrid();
+    state.SetLabel(v.label);
+    for (auto _ : state) {
+        const Skyline skyline = ComputeSkyline(grid, v.point);
+        benchmark::DoNotOptimize(SearchPreciseAlignments(YearFrom2027(v.point, SkylineTarget(skyline))));
+    }
+}
+
+void BM_PreciseSkyline(benchmark::State& state) {
+    const PreciseViewpoint& v = preciseViewpoints[state.range(0)];
+    const HeightGrid grid = LoadEmbeddedHeightGrid();
+    state.SetLabel(v.label);
+    for (auto _ : state) benchmark::DoNotOptimize(ComputeSkyline(grid, v.point));
+}
+
+// One full computation of the sun: what the search does a few dozen times a year.
+void BM_PreciseSunFullChain(benchmark::State& state) {
+    const PreciseInstant instant = InstantFromJst({2027, 4, 3}, 17 * 3600.0);
+    for (auto _ : state) benchmark::DoNotOptimize(ComputePreciseSun(instant, preciseViewpoints[0].point));
+}
+
+BENCHMARK(BM_PreciseSearch)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreciseSearchSkyline)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreciseSkyline)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreciseSunFullChain)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

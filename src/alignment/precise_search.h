@@ -1,0 +1,86 @@
+#pragma once
+// The precise model's alignment search: for every day of a window, the moment the sun's
+// refracted centre meets the target (a point, or the skyline) while rising or setting behind
+// it, the sun's azimuth there against the target's, and the first and last contact of its disc.
+//
+// Each day is solved to 0.01 s with the sun sampled once a day (SunSamples). Days far from the
+// target's direction are first told apart with samples 16 days apart, so that a year costs a
+// few dozen full sun computations instead of hundreds.
+#include <optional>
+#include <vector>
+
+#include "astro/atmospheric_refraction.h"
+#include "base/date_value.h"
+#include "base/geodetic_point.h"
+#include "terrain/precise_geometry.h"
+#include "terrain/skyline.h"
+
+namespace tovenka {
+
+// Events are listed when the sun's azimuth misses the target's by at most this, arc-minutes.
+inline constexpr double preciseOffsetLimit = 30.0;
+
+// What the sun has to meet.
+struct PreciseTarget {
+    double azimuth = 0.0;            // offsets are measured from here (the point, the skyline's top), degrees
+    double apparentElevation = 0.0;  // there, with terrestrial refraction, degrees
+    double longitude = 0.0;          // of the point or the skyline's top: east of the viewpoint means sunrise
+    const Skyline* skyline = nullptr;  // the skyline to meet at the sun's azimuth; nullptr: the point
+};
+
+// A point: the sun meets its apparent elevation angle, at whatever azimuth.
+PreciseTarget PointTarget(const GeodeticPoint& viewpoint, const GeodeticPoint& point,
+                          double k = defaultRefractionCoefficient);
+// The skyline (it must stay alive while the target is used).
+PreciseTarget SkylineTarget(const Skyline& skyline);
+
+enum class SunSide { rising, setting };
+
+struct PreciseSearchInput {
+    GeodeticPoint viewpoint;
+    PreciseTarget target;
+    double temperature = defaultAirTemperature;  // air at the viewpoint, degrees Celsius
+    CivilDate firstDay;                          // the window starts at 0:00 JST of this day
+    int days = 365;
+};
+
+struct PreciseEvent {
+    CivilDate date;
+    SunSide side = SunSide::setting;
+    double time = 0.0;       // seconds after 0:00 JST of `date`: the sun's centre meets the target
+    double offset = 0.0;     // sun's azimuth minus the target's, arc-minutes
+    double azimuth = 0.0;    // the sun's apparent azimuth then, degrees
+    double altitude = 0.0;   // the sun's apparent (refracted) altitude then, degrees
+    // The disc's first and last contact with the target (seconds after 0:00 JST): the leading
+    // and the trailing limb on the vertical through the sun's centre. None where that limb does
+    // not meet the target.
+    std::optional<double> firstContact, lastContact;
+    bool best = false;       // the smallest |offset| of its run of consecutive days
+};
+
+enum class PreciseSearchStatus {
+    ok,
+    outsideYears,  // a day of the window lies outside preciseFirstYear..preciseLastYear
+};
+
+struct PreciseSearchResult {
+    PreciseSearchStatus status = PreciseSearchStatus::ok;
+    SunSide side = SunSide::setting;
+    std::vector<PreciseEvent> events;  // |offset| <= preciseOffsetLimit, in date order
+    int daysSolved = 0;                // days whose crossing was solved with the daily samples
+    int sunComputations = 0;           // full computations of the sun's state (ComputeSunState)
+};
+
+// `everyDay` solves every day with the daily samples (the reference the quick rejection of
+// far days must agree with).
+enum class DaySelection { skipFarDays, everyDay };
+
+SunSide SideOf(const GeodeticPoint& viewpoint, const PreciseTarget& target);
+
+// One day's crossing, whatever its offset; none when the sun does not meet the target that day.
+std::optional<PreciseEvent> SolvePreciseDay(const PreciseSearchInput& input, const CivilDate& date);
+
+PreciseSearchResult SearchPreciseAlignments(const PreciseSearchInput& input,
+                                            DaySelection selection = DaySelection::skipFarDays);
+
+}  // namespace tovenka

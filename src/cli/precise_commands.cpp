@@ -1,0 +1,227 @@
+#include "cli/precise_commands.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "alignment/precise_search.h"
+#include "base/constants.h"
+#include "astro/atmospheric_refraction.h"
+#include "astro/precise_sun.h"
+#include "astro/time_scales.h"
+#include "terrain/precise_geometry.h"
+#include "terrain/skyline.h"
+
+namespace tovenka::cli {
+namespace {
+
+// Longest window of one call, days (ten years).
+constexpr int longestWindow = 3660;
+
+// A value rounded to `decimals` places for printing.
+double Rounded(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
+
+double Finite(double value, double low, double high, const char* what) {
+    if (!std::isfinite(value) || value < low || value > high) {
+        throw BadInput(std::string(what) + " must be a number from " + std::to_string(static_cast<int>(low)) + " to " +
+                       std::to_string(static_cast<int>(high)));
+    }
+    return value;
+}
+
+// Terrestrial refraction coefficient: from bending away (-1) to the curvature of the earth (1).
+double Coefficient(double k) { return Finite(k, -1, 1, "--k"); }
+// Air temperature, degrees Celsius.
+double Temperature(double t) { return Finite(t, -60, 60, "--temperature"); }
+
+// Checked position in double precision (the same ranges as the program's float32 ones).
+GeodeticPoint Position(double latitude, double longitude, double height, const char* lat, const char* lon,
+                       const char* elev) {
+    Latitude(latitude, lat);
+    Longitude(longitude, lon);
+    Elevation(height, elev);
+    return {latitude, longitude, height};
+}
+
+// "LAT,LON,HEIGHT".
+GeodeticPoint TargetPoint(const std::string& text) {
+    double values[3];
+    std::size_t start = 0;
+    for (int n = 0; n < 3; ++n) {
+        const std::size_t end = n < 2 ? text.find(',', start) : text.size();
+        if (end == std::string::npos) throw BadInput("--target-point is LAT,LON,HEIGHT: " + text);
+        const char* first = text.data() + start;
+        const char* last = text.data() + end;
+        if (first < last && *first == '+') ++first;
+        const auto [ptr, ec] = std::from_chars(first, last, values[n]);
+        if (ec != std::errc() || ptr != last) throw BadInput("--target-point is LAT,LON,HEIGHT: " + text);
+        start = end + 1;
+    }
+    return Position(values[0], values[1], values[2], "--target-point latitude", "--target-point longitude",
+                    "--target-point height");
+}
+
+const char* SideName(SunSide side) { return side == SunSide::setting ? "setting" : "rising"; }
+
+nlohmann::ordered_json OptionalTime(const std::optional<double>& seconds) {
+    return seconds ? nlohmann::ordered_json(SecondsText(*seconds)) : nlohmann::ordered_json(nullptr);
+}
+
+}  // namespace
+
+void CheckPreciseYear(const CivilDate& date) {
+    if (!InPreciseYears(date)) {
+        throw BadInput("the precise model covers the years " + std::to_string(preciseFirstYear) + " to " +
+                       std::to_string(preciseLastYear));
+    }
+}
+
+std::string SecondsText(double seconds) { return FormatLongTime(std::round(seconds) / 86400.0); }
+
+void ModelOptions::Check() const {
+    if (Precise()) return;
+    for (const CLI::Option* option : precise) {
+        if (option->count() > 0) throw BadInput(option->get_name() + " needs --model precise");
+    }
+}
+
+void AddModelOption(CLI::App& cmd, ModelOptions& options) {
+    cmd.add_option("--model", options.model, "spec (the program's own, the default) or precise (ERFA, WGS84)")
+        ->check(CLI::IsMember({"spec", "precise"}));
+}
+
+void AddPreciseAlignmentOptions(CLI::App& cmd, ModelOptions& model, PreciseAlignmentOptions& options) {
+    AddModelOption(cmd, model);
+    model.precise = {
+        cmd.add_option("--body", options.body, "precise: the body to align, sun")->check(CLI::IsMember({"sun"})),
+        cmd.add_option("--target", options.target, "precise: skyline (the default) or point")
+            ->check(CLI::IsMember({"skyline", "point"})),
+        cmd.add_option("--target-point", options.targetPoint,
+                       "precise: LAT,LON,HEIGHT of the point target (default: the summit at 3750 m)"),
+        cmd.add_option("--k", options.k, "precise: terrestrial refraction coefficient (default 0.13)"),
+        cmd.add_option("--temperature", options.temperature, "precise: air temperature, Celsius (default 10)"),
+        cmd.add_option("--days", options.days, "precise: days from --today on (default 365)"),
+    };
+}
+
+Action PreciseAlignmentAction(double latitude, double longitude, double elevation, const CivilDate& today,
+                              const PreciseAlignmentOptions& options) {
+    const GeodeticPoint viewpoint = Position(latitude, longitude, elevation, "LAT", "LON", "ELEV");
+    const double k = Coefficient(options.k);
+    const double temperature = Temperature(options.temperature);
+    if (options.days < 1 || options.days > longestWindow) {
+        throw BadInput("--days must be a whole number from 1 to " + std::to_string(longestWindow));
+    }
+    if (!options.targetPoint.empty() && options.target != "point") throw BadInput("--target-point needs --target point");
+    const bool point = options.target == "point";
+    const GeodeticPoint summit{summitLatitude, summitLongitude, 3750.0};
+    const GeodeticPoint targetPoint = options.targetPoint.empty() ? summit : TargetPoint(options.targetPoint);
+    const int days = options.days;
+    CheckPreciseYear(today);
+    CheckPreciseYear(AddDays(today, days - 1));
+    return [=] {
+        nlohmann::ordered_json target;
+        PreciseSearchInput input;
+        input.viewpoint = viewpoint;
+        input.temperature = temperature;
+        input.firstDay = today;
+        input.days = days;
+        Skyline skyline;
+        if (point) {
+            const PreciseDirection d = ComputePreciseDirection(viewpoint, targetPoint, k);
+            input.target = PointTarget(viewpoint, targetPoint, k);
+            target = {{"kind", "point"},
+                      {"latitude", targetPoint.latitude},
+                      {"longitude", targetPoint.longitude},
+                      {"height", targetPoint.height},
+                      {"azimuth", Rounded(d.azimuth, 6)},
+                      {"elevation", Rounded(d.elevation, 6)},
+                      {"apparentElevation", Rounded(d.apparentElevation, 6)},
+                      {"distance", Rounded(d.groundDistance / 1000.0, 4)}};
+        } else {
+            skyline = ComputeSkyline(LoadEmbeddedHeightGrid(), viewpoint, k);
+            if (skyline.status == SkylineStatus::viewpointOnGrid) {
+                throw BadInput("the viewpoint lies on the terrain grid: use --target point");
+            }
+            input.target = SkylineTarget(skyline);
+            const PreciseDirection& d = skyline.highest;
+            target = {{"kind", "skyline"},
+                      {"azimuth", Rounded(d.azimuth, 6)},
+                      {"apparentElevation", Rounded(d.apparentElevation, 6)},
+                      {"latitude", Rounded(skyline.highestPoint.latitude, 7)},
+                      {"longitude", Rounded(skyline.highestPoint.longitude, 7)},
+                      {"height", skyline.highestPoint.height},
+                      {"distance", Rounded(d.groundDistance / 1000.0, 4)}};
+        }
+        target["k"] = k;
+        target["temperature"] = temperature;
+        const PreciseSearchResult result = SearchPreciseAlignments(input);
+        nlohmann::ordered_json events = nlohmann::ordered_json::array();
+        for (const PreciseEvent& e : result.events) {
+            events.push_back({{"date", FormatShortDate(e.date)},
+                              {"time", SecondsText(e.time)},
+                              {"side", SideName(e.side)},
+                              {"offsetArcmin", Rounded(e.offset, 2)},
+                              {"azimuth", Rounded(e.azimuth, 5)},
+                              {"altitude", Rounded(e.altitude, 5)},
+                              {"firstContact", OptionalTime(e.firstContact)},
+                              {"lastContact", OptionalTime(e.lastContact)},
+                              {"best", e.best}});
+        }
+        return nlohmann::ordered_json{{"model", "precise"}, {"body", "sun"}, {"target", target}, {"events", events}};
+    };
+}
+
+void AddPreciseSunOptions(CLI::App& cmd, ModelOptions& model, PreciseSunOptions& options) {
+    AddModelOption(cmd, model);
+    model.precise = {
+        cmd.add_option("--elevation", options.elevation, "precise: observer's height, metres (default 0)"),
+        cmd.add_option("--temperature", options.temperature, "precise: air temperature, Celsius (default 10)"),
+    };
+}
+
+Action PreciseSunAction(const CivilDate& date, const ClockTime& time, double latitude, double longitude,
+                        const PreciseSunOptions& options) {
+    const GeodeticPoint observer = Position(latitude, longitude, options.elevation, "LAT", "LON", "--elevation");
+    const double temperature = Temperature(options.temperature);
+    CheckPreciseYear(date);
+    const double seconds = time.hour * 3600.0 + time.minute * 60.0 + time.second;
+    return [=] {
+        const TopocentricSun sun = ComputePreciseSun(InstantFromJst(date, seconds), observer);
+        const double refraction = AtmosphericRefraction(sun.altitude, StandardPressure(observer.height), temperature);
+        return nlohmann::ordered_json{{"model", "precise"},
+                                      {"azimuth", sun.azimuth},
+                                      {"altitude", sun.altitude},
+                                      {"refraction", refraction},
+                                      {"apparentAltitude", sun.altitude + refraction},
+                                      {"semidiameter", sun.semidiameter},
+                                      {"distance", sun.distance}};
+    };
+}
+
+void AddPreciseGeometryOptions(CLI::App& cmd, ModelOptions& model, PreciseGeometryOptions& options) {
+    AddModelOption(cmd, model);
+    model.precise = {
+        cmd.add_option("--k", options.k, "precise: terrestrial refraction coefficient (default 0.13)"),
+    };
+}
+
+Action PreciseGeometryAction(const double (&observer)[3], const double (&target)[3],
+                             const PreciseGeometryOptions& options) {
+    const GeodeticPoint from = Position(observer[0], observer[1], observer[2], "OBS_LAT", "OBS_LON", "OBS_ELEV");
+    const GeodeticPoint to = Position(target[0], target[1], target[2], "TGT_LAT", "TGT_LON", "TGT_ELEV");
+    const double k = Coefficient(options.k);
+    return [=] {
+        const PreciseDirection d = ComputePreciseDirection(from, to, k);
+        return nlohmann::ordered_json{{"model", "precise"},
+                                      {"azimuth", d.azimuth},
+                                      {"elevation", d.elevation},
+                                      {"apparentElevation", d.apparentElevation},
+                                      {"distance", d.groundDistance / 1000.0},
+                                      {"k", k}};
+    };
+}
+
+}  // namespace tovenka::cli

@@ -1,0 +1,13 @@
+#pragma once
+// The library's alignment days from the precise model: the best day of each run of days on
+// which the sun rises or sets within 30' of the skyline's top, at the second.
+#include "library/library_refresh.h"
+
+namespace tovenka {
+
+// Searches a year from `today` (its 0:00 JST) with the skyline as target (default refraction
+// coefficient and temperature); a viewpoint on the terrain grid aims at the summit point
+// (3750 m) instead. The days' times are whole seconds.
+EntryAlignmentSearch PreciseLibraryAlignmentSearch();
+
+}  // namespace tovenka

@@ -1,0 +1,53 @@
+#pragma once
+// Mount Fuji's skyline as the precise model sees it: the upper edge of the height grid's
+// surface from a viewpoint, as an apparent elevation angle (terrestrial refraction included)
+// for every azimuth.
+#include <optional>
+#include <vector>
+
+#include "base/geodetic_point.h"
+#include "terrain/height_grid.h"
+#include "terrain/precise_geometry.h"
+
+namespace tovenka {
+
+// Azimuth step of the skyline's samples, degrees (7.2"): between two samples the skyline is
+// interpolated, which in the summit region leaves a corner of the silhouette under 1" above it.
+inline constexpr double skylineStep = 1.0 / 500.0;
+
+// The skyline is kept within this of its highest point, degrees: the sun that meets it within
+// 30' of the top, its disc and the search's steps stay inside, and from 15 km away the grid
+// still reaches 18 degrees to either side.
+inline constexpr double skylineHalfWidth = 3.0;
+
+enum class SkylineStatus {
+    ok,
+    emptyGrid,        // the grid holds no cell
+    viewpointOnGrid,  // the viewpoint lies within the grid's area: the grid surrounds it
+};
+
+struct Skyline {
+    SkylineStatus status = SkylineStatus::emptyGrid;
+    // The highest point of the silhouette: the grid node seen at the greatest apparent elevation.
+    GeodeticPoint highestPoint;
+    PreciseDirection highest;  // its direction from the viewpoint
+    // Samples every skylineStep from firstAzimuth on, azimuths relative to highest.azimuth.
+    double firstAzimuth = 0.0;
+    std::vector<double> elevations;  // apparent elevation angles, degrees; NaN where no surface is seen
+
+    bool ok() const { return status == SkylineStatus::ok; }
+    // The apparent elevation angle of the skyline at an azimuth (degrees), interpolated between
+    // samples; nullopt where the grid is not seen.
+    std::optional<double> ElevationAt(double azimuth) const;
+};
+
+// Positions of the grid's nodes as the precise model takes them: the WGS84 degrees the grid was
+// sampled at, heights as metres above the ellipsoid.
+GeodeticPoint GridNodePosition(const HeightGrid& grid, int row, int column);
+
+// The upper envelope of the grid's triangle edges (each cell split by its diagonal from the
+// north-west to the south-east node) seen from `viewpoint`, every node's elevation angle
+// raised by terrestrial refraction with coefficient `k`, within skylineHalfWidth of the top.
+Skyline ComputeSkyline(const HeightGrid& grid, const GeodeticPoint& viewpoint, double k = defaultRefractionCoefficient);
+
+}  // namespace tovenka
