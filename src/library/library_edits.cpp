@@ -57,6 +57,10 @@ RegistrationCheck CheckFields(const ViewpointLibrary& library, const Registratio
     }
     check.line = check.name + "," + fields.reading + "," + check.description + "," + fields.latitude + "," +
                  fields.longitude + "," + fields.elevation + ",";
+    if (!FieldsSurviveTheCut(check.line, entry_field::lastPositionField)) {
+        check.refusal = tooLongFieldsMessage;  // its dates could never be written
+        check.line.clear();
+    }
     return check;
 }
 

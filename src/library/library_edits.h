@@ -16,6 +16,8 @@ inline constexpr const char* duplicateNameMessage = "同名の地名が登録さ
 inline constexpr const char* missingFieldsMessage = "地名、読みなど全部の欄を埋めてください";
 inline constexpr const char* libraryFullMessage =
     "ビューポイントは32767件までしか登録できません。不要な項目を削除してから登録してください";
+inline constexpr const char* tooLongFieldsMessage =
+    "読みから標高までが長すぎます。合わせて5000文字以内にしてください";
 inline constexpr const char* separatorInFieldMessage =
     "地名、読み、説明、緯度、経度、標高にはカンマ（,）や改行を使えません";
 
@@ -40,7 +42,8 @@ struct RegistrationCheck {
 // The checks, in order: a library already holding maxLibraryEntries entries; a name equal to an
 // entry's field 1; a name (trimmed) or reading
 // (untrimmed) under 2 characters; a comma or line break in any field, which would shift the
-// line's fields; a character code page 932 cannot hold. The position texts are stored as
+// line's fields; a character code page 932 cannot hold; fields 2 to 6 longer together than the
+// 5000 characters the field splitter reads after the name. The position texts are stored as
 // typed; the refresh reports them when they are not numbers.
 RegistrationCheck CheckRegistration(const ViewpointLibrary& library, const RegistrationFields& fields);
 

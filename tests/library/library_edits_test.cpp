@@ -40,6 +40,9 @@ TEST(CheckRegistration, RefusesWhatCannotBeStored) {
         {{"富士", "ふじ", "", "35,5", "139", "0"}, separatorInFieldMessage},
         {{"𠮷野", "よしの", "", "35", "139", "0"}, cannotHold},
         {{"吉野", "よしの", "𠮷", "35", "139", "0"}, cannotHold},
+        // The splitter reads 5000 characters after the name: a longer line could never get its dates.
+        {{"長い説明", "ながい", std::string(4990, 'x'), "35", "139", "0"}, tooLongFieldsMessage},
+        {{"長い説明", "ながい", std::string(4980, 'x'), "35", "139", "0"}, std::nullopt},
     };
     for (const auto& c : cases) {
         const RegistrationCheck check = CheckRegistration(existing, c.fields);

@@ -70,8 +70,10 @@ void TForm1::Button44Click() {
         edit.longitude = longitudeBox->text().trimmed().toStdString();
         edit.elevation = elevationBox->text().trimmed().toStdString();
         QApplication::setOverrideCursor(Qt::WaitCursor);  // a moved entry is searched again
-        const EditResult result =
-            EditViewpoint(state_.library.entries, found.entry, edit, std::floor(Today()), LibraryAlignmentSearch());
+        const EditResult result = [&] {
+            const auto lock = WaitForLibraryLock(state_.library.entries.libraryPath);
+            return EditViewpoint(state_.library.entries, found.entry, edit, std::floor(Today()), LibraryAlignmentSearch());
+        }();
         QApplication::restoreOverrideCursor();
         if (!result.check.ok()) {
             ShowMessage(Q(*result.check.refusal));
