@@ -4,6 +4,7 @@
 #include "cli/cli_arguments.h"
 #include "library/alignment_calendar.h"
 #include "library/library_orders.h"
+#include "base/phase_timing.h"
 #include "library/library_refresh.h"
 #include "library/split_fields.h"
 #include "library/viewpoint_library.h"
@@ -84,7 +85,10 @@ void AddRefreshCommand(CLI::App& library, Action& action) {
         action = [args, today] {
             LibraryLoad load = LoadViewpointLibrary(args->file);
             if (!load.status.ok) throw BadInput(load.status.error);
-            const RefreshAndSave result = RefreshAndSaveLibrary(load.library, today, LibraryAlignmentSearch());
+            const RefreshAndSave result = [&] {
+                const PhaseTimer timer("library-refresh");  // the window logs the same phase
+                return RefreshAndSaveLibrary(load.library, today, LibraryAlignmentSearch());
+            }();
             if (!result.saved.ok) throw BadInput(result.saved.error);
             nlohmann::ordered_json changed = nlohmann::ordered_json::array();
             for (const EntryChange& c : result.report.changes) {

@@ -9,6 +9,7 @@
 
 #include "base/date_value.h"
 #include "base/decimal_text.h"
+#include "base/vector_state.h"
 #include "library/entry_fields.h"
 #include "library/split_fields.h"
 #include "base/utf8_text.h"
@@ -63,6 +64,7 @@ std::vector<std::vector<AlignmentDay>> SearchAll(const std::vector<GeoPoint>& vi
         if (progress) progress(static_cast<int>(done), static_cast<int>(total));
     };
     report(0);
+    ClearUpperVectorState();  // see vector_state.h
     const unsigned workers = ThreadCount(threads, total);
     if (workers <= 1) {
         for (std::size_t i = 0; i < total; ++i) {
@@ -78,6 +80,7 @@ std::vector<std::vector<AlignmentDay>> SearchAll(const std::vector<GeoPoint>& vi
     std::size_t done = 0;
     std::exception_ptr failure;
     const auto work = [&] {
+        ClearUpperVectorState();  // a new thread starts with its creator's registers
         for (std::size_t i = next++; i < total; i = next++) {
             std::exception_ptr caught;
             try {

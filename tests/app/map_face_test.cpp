@@ -16,6 +16,7 @@
 #include <QWebEngineView>
 #include <memory>
 
+#include "app/window/application_setup.h"
 #include "app/window/tform1.h"
 #include "base/date_value.h"
 #include "library/viewpoint_library.h"
@@ -239,7 +240,7 @@ private Q_SLOTS:
 };
 
 int main(int argc, char** argv) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    PrepareApplication();  // as the program does
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     MapFaceTest test;

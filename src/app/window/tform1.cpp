@@ -10,6 +10,7 @@
 #include <QWebEngineView>
 
 #include "base/date_value.h"
+#include "base/phase_timing.h"
 
 namespace tovenka {
 
@@ -20,7 +21,10 @@ TForm1::TForm1(const WindowEnvironment& environment, QWidget* parent,
     setWindowTitle(QStringLiteral("Tovenka"));
     setMouseTracking(true);
     resize(normalClientWidth, normalClientHeight);
-    CreateControls();
+    {
+        const PhaseTimer timer("controls");
+        CreateControls();
+    }
     if (beforeStart) beforeStart(*this);
     FormCreate();
 }
@@ -49,8 +53,16 @@ void TForm1::ReportError(const std::string& message) {
 }
 
 void TForm1::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    PaintView(painter);
+    {
+        QPainter painter(this);
+        PaintView(painter);
+    }
+    if (firstPaintMs_ < 0) {
+        firstPaintMs_ = MillisecondsSinceProgramStart();
+        LogPhase("first-paint", firstPaintMs_);
+        // Once this paint is on the screen.
+        QTimer::singleShot(0, this, [this] { StartBrowsers(); });
+    }
 }
 
 void TForm1::PaintView(QPainter& painter) {

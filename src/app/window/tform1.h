@@ -157,6 +157,11 @@ public:
 
     void PrepareFirstView();
     void ResetPickerPage();
+    // The browser engine starts after the first paint with the mini-map (its start takes a good
+    // part of a second), or whenever a map needs it first; offline, not before the map face.
+    void StartBrowsers();
+    void EnsurePickerBrowser();  // WebBrowser1's page with the click listener, set up once
+    double FirstPaintMilliseconds() const { return firstPaintMs_; }  // since the program's start; -1: not yet
 
     // Messages to the user. Tests replace the two sinks to read the texts and give the answers.
     std::function<void(const QString&)> messageSink;
@@ -277,6 +282,9 @@ private:
     ConfirmedPoint confirmed_;                           // the point the map face confirmed
     QNetworkAccessManager* network_ = nullptr;
     QNetworkReply* elevationReply_ = nullptr;            // the lookup under way, if any
+    double firstPaintMs_ = -1;
+    bool browsersStarted_ = false;
+    bool pickerBrowserReady_ = false;
     SunTrack track_;                                     // the last track drawn
     ScrubPoint scrub_;                                   // the sun under the mouse; x 0: none
 };

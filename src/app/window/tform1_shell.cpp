@@ -15,6 +15,7 @@
 #include "app/window/ring_shape.h"
 #include "app/window/settings.h"
 #include "app/window/tform1.h"
+#include "base/phase_timing.h"
 #include "library/library_refresh.h"
 #include "library/entry_fields.h"
 #include "library/split_fields.h"
@@ -60,7 +61,10 @@ void TForm1::FormCreate() {
             }
         }
     }
-    RefreshLibraryWithProgress();
+    {
+        const PhaseTimer timer("library-refresh");
+        RefreshLibraryWithProgress();
+    }
     state_.library.readingOrder = BuildReadingOrder(state_.library.entries);
     state_.library.dateOrders = BuildDateOrders(state_.library.entries);
     {
@@ -97,14 +101,32 @@ void TForm1::PrepareFirstView() {
     state_.terrain.view.viewWidth = width();
     state_.terrain.view.viewHeight = height();
     LayOutPreview();
-    ShowSelectedViewpoint();
-    ShowMiniMap(false);
+    {
+        const PhaseTimer timer("first-render");
+        ShowSelectedViewpoint();
+    }
+    // The mini-map follows once the window has been painted (StartBrowsers).
     ResetPickerPage();
+}
+
+void TForm1::StartBrowsers() {
+    if (browsersStarted_) return;
+    browsersStarted_ = true;
+    if (!online_) return;  // no map to show: the engine starts when a map needs it
+    const PhaseTimer timer("browser-start");
+    ShowMiniMap(false);
+}
+
+void TForm1::EnsurePickerBrowser() {
+    if (pickerBrowserReady_) return;
+    pickerBrowserReady_ = true;
+    SetUpPickerBrowser();
 }
 
 void TForm1::ResetPickerPage() {
     // A picker page left over from an earlier run is removed; one that cannot be removed is shown.
     if (!DeletePageIfExists(state_.paths.pickerPagePath) && online_) {
+        EnsurePickerBrowser();
         WebBrowser1->load(QUrl::fromLocalFile(QString::fromStdString(state_.paths.pickerPagePath)));
     }
 }

@@ -30,42 +30,78 @@ Plane ChannelPlane(const GradientVertex& a, const GradientVertex& b, const Gradi
 
 }  // namespace
 
+PixelCanvas::PixelCanvas(QImage& picture) {
+    if (picture.depth() != 32 || picture.width() == 0 || picture.height() == 0) return;
+    bits = picture.bits();  // detaches once, not once a triangle
+    stride = picture.bytesPerLine();
+    width = picture.width();
+    height = picture.height();
+}
+
 void FillGradientTriangle(QImage& picture, const GradientVertex& a, const GradientVertex& b, const GradientVertex& c) {
+    FillGradientTriangle(PixelCanvas(picture), a, b, c);
+}
+
+void FillGradientTriangle(const PixelCanvas& canvas, const GradientVertex& a, const GradientVertex& b,
+                          const GradientVertex& c) {
     const RasterPoint pa{a.x, a.y}, pb{b.x, b.y}, pc{c.x, c.y};
-    const int width = picture.width(), height = picture.height();
-    if (picture.depth() != 32 || width == 0 || height == 0) return;
-    uchar* const bits = picture.bits();  // detaches once, not once a row
-    const qsizetype stride = picture.bytesPerLine();
-    const auto row = [bits, stride](std::int32_t y) { return reinterpret_cast<QRgb*>(bits + y * stride); };
+    if (canvas.width == 0 || canvas.height == 0) return;
+    // Writes colourAt(x) into the span's pixels, or, with the written flags, into those not yet
+    // taken, flagging them.
+    const auto writeSpan = [&canvas](std::int32_t y, std::int32_t begin, std::int32_t end, auto&& colourAt) {
+        QRgb* const line = canvas.Row(y);
+        if (!canvas.written) {
+            for (std::int32_t x = begin; x < end; ++x) line[x] = colourAt(x);
+            return;
+        }
+        std::uint8_t* const flags = canvas.written + static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width);
+        for (std::int32_t x = begin; x < end; ++x) {
+            if (flags[x]) continue;
+            flags[x] = 1;
+            line[x] = colourAt(x);
+        }
+    };
     if (a.colour == b.colour && a.colour == c.colour) {
         const QRgb colour = Pack(a.colour.red, a.colour.green, a.colour.blue);
-        RasterizeTriangle(pa, pb, pc, width, height, [&](std::int32_t y, std::int32_t begin, std::int32_t end) {
-            QRgb* const line = row(y);
-            std::fill(line + begin, line + end, colour);
+        RasterizeTriangle(pa, pb, pc, canvas.width, canvas.height, [&](std::int32_t y, std::int32_t begin, std::int32_t end) {
+            writeSpan(y, begin, end, [colour](std::int32_t) { return colour; });
         });
         return;
     }
     const double area = static_cast<double>(b.x - a.x) * (c.y - a.y) - static_cast<double>(b.y - a.y) * (c.x - a.x);
     if (area == 0) return;
-    const double inverseArea = 1 / area;
-    const Plane red = ChannelPlane(a, b, c, inverseArea, &Rgb::red);
-    const Plane green = ChannelPlane(a, b, c, inverseArea, &Rgb::green);
-    const Plane blue = ChannelPlane(a, b, c, inverseArea, &Rgb::blue);
-    // A colour that changes only from row to row (the sky) is one value per span.
-    const bool rowsOnly = red.perX == 0 && green.perX == 0 && blue.perX == 0;
-    RasterizeTriangle(pa, pb, pc, width, height, [&](std::int32_t y, std::int32_t begin, std::int32_t end) {
-        QRgb* const line = row(y);
+    // The colour planes are set up at the first pixel painted: many triangles of a view cover no
+    // pixel centre, or only pixels a nearer triangle has taken, and never need them.
+    bool planesReady = false, rowsOnly = false;
+    Plane red, green, blue;
+    const auto setUpPlanes = [&] {
+        const double inverseArea = 1 / area;
+        red = ChannelPlane(a, b, c, inverseArea, &Rgb::red);
+        green = ChannelPlane(a, b, c, inverseArea, &Rgb::green);
+        blue = ChannelPlane(a, b, c, inverseArea, &Rgb::blue);
+        // A colour that changes only from row to row (the sky) is one value per span.
+        rowsOnly = red.perX == 0 && green.perX == 0 && blue.perX == 0;
+        planesReady = true;
+    };
+    RasterizeTriangle(pa, pb, pc, canvas.width, canvas.height, [&](std::int32_t y, std::int32_t begin, std::int32_t end) {
+        if (!planesReady) {
+            if (canvas.written) {
+                // Set up only once a pixel of the span is still free.
+                const std::uint8_t* flags = canvas.written + static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width);
+                if (std::find(flags + begin, flags + end, std::uint8_t{0}) == flags + end) return;
+            }
+            setUpPlanes();
+        }
         if (rowsOnly) {
-            std::fill(line + begin, line + end,
-                      Pack(Channel(red.base + red.perY * y), Channel(green.base + green.perY * y),
-                           Channel(blue.base + blue.perY * y)));
+            const QRgb colour = Pack(Channel(red.base + red.perY * y), Channel(green.base + green.perY * y),
+                                     Channel(blue.base + blue.perY * y));
+            writeSpan(y, begin, end, [colour](std::int32_t) { return colour; });
             return;
         }
-        for (std::int32_t x = begin; x < end; ++x) {
-            line[x] = Pack(Channel(red.base + red.perX * x + red.perY * y),
-                           Channel(green.base + green.perX * x + green.perY * y),
-                           Channel(blue.base + blue.perX * x + blue.perY * y));
-        }
+        writeSpan(y, begin, end, [&](std::int32_t x) {
+            return Pack(Channel(red.base + red.perX * x + red.perY * y), Channel(green.base + green.perX * x + green.perY * y),
+                        Channel(blue.base + blue.perX * x + blue.perY * y));
+        });
     });
 }
 
