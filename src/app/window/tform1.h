@@ -157,8 +157,8 @@ public:
 
     void PrepareFirstView();
     void ResetPickerPage();
-    // The browser engine starts after the first paint with the mini-map (its start takes a good
-    // part of a second), or whenever a map needs it first; offline, not before the map face.
+    // The browser engine starts after the first paint, with the mini-map's view (its start takes
+    // a good part of a second), or earlier when a map needs it first.
     void StartBrowsers();
     void EnsurePickerBrowser();  // WebBrowser1's page with the click listener, set up once
     double FirstPaintMilliseconds() const { return firstPaintMs_; }  // since the program's start; -1: not yet

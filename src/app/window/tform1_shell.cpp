@@ -5,6 +5,7 @@
 #include <cmath>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QScreen>
 #include <QUrl>
@@ -79,6 +80,9 @@ void TForm1::FormCreate() {
             SelectionLine(state_.viewpoint.lastName, state_.viewpoint.firstDate, SelectionForm::AtStartUp)));
     }
 
+    // The mini-map's browser view starts the browser engine when it is first shown: it waits for
+    // StartBrowsers, after the first paint.
+    WebBrowser2->hide();
     // The normal face, centred, and the map panel laid out for it.
     ApplyWindowMode();
     const QSize screen = ScreenSize(this);
@@ -112,8 +116,8 @@ void TForm1::PrepareFirstView() {
 void TForm1::StartBrowsers() {
     if (browsersStarted_) return;
     browsersStarted_ = true;
-    if (!online_) return;  // no map to show: the engine starts when a map needs it
     const PhaseTimer timer("browser-start");
+    WebBrowser2->show();
     ShowMiniMap(false);
 }
 
@@ -137,8 +141,13 @@ void TForm1::RefreshLibraryWithProgress() {
     progress.setWindowTitle(QStringLiteral("Tovenka"));
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(300);
+    // The dialog is brought up to date at most every 50 ms: each update runs the event loop,
+    // which would otherwise cost more than the searches of a few hundred entries.
+    QElapsedTimer sinceUpdate;
     const RefreshAndSave refreshed = RefreshAndSaveLibrary(
-        state_.library.entries, std::floor(Today()), LibraryAlignmentSearch(), [&progress](int done, int total) {
+        state_.library.entries, std::floor(Today()), LibraryAlignmentSearch(), [&](int done, int total) {
+            if (sinceUpdate.isValid() && sinceUpdate.elapsed() < 50 && done < total) return;
+            sinceUpdate.start();
             progress.setMaximum(std::max(total, 1));
             progress.setValue(done);
             QCoreApplication::processEvents();
