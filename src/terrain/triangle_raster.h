@@ -28,12 +28,31 @@ inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
 
 }  // namespace raster_detail
 
-// Calls span(y, xBegin, xEnd) with xBegin < xEnd (xEnd exclusive) for each row of the
-// width x height picture where the triangle covers pixels, top to bottom. Degenerate
-// triangles cover nothing. Either winding order gives the same pixels.
+// Whether the triangle covers the centre of pixel (x, y), by the same rule as RasterizeTriangle
+// (for corners within the clamping limit). A cheap test for the many triangles of a far view
+// whose corners enclose at most one pixel centre.
+inline bool CoversPixelCentre(RasterPoint a, RasterPoint b, RasterPoint c, std::int32_t x, std::int32_t y) {
+    using std::int64_t;
+    const int64_t area = (int64_t{b.x} - a.x) * (int64_t{c.y} - a.y) - (int64_t{b.y} - a.y) * (int64_t{c.x} - a.x);
+    if (area == 0) return false;
+    if (area < 0) std::swap(b, c);
+    const int64_t sx = 2 * int64_t{x} + 1, sy = 2 * int64_t{y} + 1;
+    const auto inside = [sx, sy](RasterPoint p, RasterPoint q) {
+        const int64_t dx = int64_t{q.x} - p.x, dy = int64_t{q.y} - p.y;
+        const int64_t value = dx * (sy - 2 * int64_t{p.y}) - dy * (sx - 2 * int64_t{p.x});
+        // With y growing downward, a left edge runs upward and a top edge runs to the right.
+        return value > 0 || (value == 0 && (dy < 0 || (dy == 0 && dx > 0)));
+    };
+    return inside(a, b) && inside(b, c) && inside(c, a);
+}
+
+// Calls span(y, xBegin, xEnd) with xBegin < xEnd (xEnd exclusive) for each row from firstRow
+// up to (not including) endRow of a picture `width` wide where the triangle covers pixels, top to
+// bottom. Degenerate triangles cover nothing. Either winding order gives the same pixels, and a
+// picture painted in bands of rows gets the same pixels as painted whole.
 template <class SpanFn>
-void RasterizeTriangle(RasterPoint a, RasterPoint b, RasterPoint c, std::int32_t width, std::int32_t height,
-                       SpanFn&& span) {
+void RasterizeTriangleRows(RasterPoint a, RasterPoint b, RasterPoint c, std::int32_t width, std::int32_t firstRow,
+                           std::int32_t endRow, SpanFn&& span) {
     using std::int64_t;
     using raster_detail::coordinateLimit;
     const auto clampPoint = [](RasterPoint p) {
@@ -50,8 +69,8 @@ void RasterizeTriangle(RasterPoint a, RasterPoint b, RasterPoint c, std::int32_t
         std::swap(by, cy);
     }
 
-    const int64_t yFirst = std::max<int64_t>(0, std::min({ay, by, cy}));
-    const int64_t yLast = std::min<int64_t>(height - 1, std::max({ay, by, cy}) - 1);
+    const int64_t yFirst = std::max<int64_t>(firstRow, std::min({ay, by, cy}));
+    const int64_t yLast = std::min<int64_t>(endRow - 1, std::max({ay, by, cy}) - 1);
     const int64_t xFirst = std::max<int64_t>(0, std::min({ax, bx, cx}));
     const int64_t xLast = std::min<int64_t>(width - 1, std::max({ax, bx, cx}) - 1);
     if (yFirst > yLast || xFirst > xLast) return;
@@ -148,6 +167,13 @@ void RasterizeTriangle(RasterPoint a, RasterPoint b, RasterPoint c, std::int32_t
             }
         }
     }
+}
+
+// The same over the whole width x height picture.
+template <class SpanFn>
+void RasterizeTriangle(RasterPoint a, RasterPoint b, RasterPoint c, std::int32_t width, std::int32_t height,
+                       SpanFn&& span) {
+    RasterizeTriangleRows(a, b, c, width, 0, height, std::forward<SpanFn>(span));
 }
 
 }  // namespace tovenka

@@ -16,16 +16,23 @@ struct Plane {
     double base = 0, perX = 0, perY = 0;
 };
 
-Plane ChannelPlane(const GradientVertex& a, const GradientVertex& b, const GradientVertex& c, double inverseArea,
-                   std::uint8_t Rgb::*channel) {
-    const double va = a.colour.*channel, db = b.colour.*channel - va, dc = c.colour.*channel - va;
+struct ColourPlanes {
+    Plane red, green, blue;
+};
+
+ColourPlanes PlanesOf(const GradientVertex& a, const GradientVertex& b, const GradientVertex& c, double inverseArea) {
     const double bx = b.x - a.x, by = b.y - a.y, cx = c.x - a.x, cy = c.y - a.y;
-    Plane p;
-    p.perX = (db * cy - dc * by) * inverseArea;
-    p.perY = (dc * bx - db * cx) * inverseArea;
-    // Pixel x's centre lies at x + 0.5.
-    p.base = va + p.perX * (0.5 - a.x) + p.perY * (0.5 - a.y);
-    return p;
+    const auto plane = [&](double va, double vb, double vc) {
+        const double db = vb - va, dc = vc - va;
+        Plane p;
+        p.perX = (db * cy - dc * by) * inverseArea;
+        p.perY = (dc * bx - db * cx) * inverseArea;
+        // Pixel x's centre lies at x + 0.5.
+        p.base = va + p.perX * (0.5 - a.x) + p.perY * (0.5 - a.y);
+        return p;
+    };
+    return {plane(a.colour.red, b.colour.red, c.colour.red), plane(a.colour.green, b.colour.green, c.colour.green),
+            plane(a.colour.blue, b.colour.blue, c.colour.blue)};
 }
 
 }  // namespace
@@ -35,7 +42,7 @@ PixelCanvas::PixelCanvas(QImage& picture) {
     bits = picture.bits();  // detaches once, not once a triangle
     stride = picture.bytesPerLine();
     width = picture.width();
-    height = picture.height();
+    endRow = picture.height();
 }
 
 void FillGradientTriangle(QImage& picture, const GradientVertex& a, const GradientVertex& b, const GradientVertex& c) {
@@ -45,63 +52,43 @@ void FillGradientTriangle(QImage& picture, const GradientVertex& a, const Gradie
 void FillGradientTriangle(const PixelCanvas& canvas, const GradientVertex& a, const GradientVertex& b,
                           const GradientVertex& c) {
     const RasterPoint pa{a.x, a.y}, pb{b.x, b.y}, pc{c.x, c.y};
-    if (canvas.width == 0 || canvas.height == 0) return;
-    // Writes colourAt(x) into the span's pixels, or, with the written flags, into those not yet
-    // taken, flagging them.
-    const auto writeSpan = [&canvas](std::int32_t y, std::int32_t begin, std::int32_t end, auto&& colourAt) {
-        QRgb* const line = canvas.Row(y);
-        if (!canvas.written) {
-            for (std::int32_t x = begin; x < end; ++x) line[x] = colourAt(x);
-            return;
-        }
-        std::uint8_t* const flags = canvas.written + static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width);
-        for (std::int32_t x = begin; x < end; ++x) {
-            if (flags[x]) continue;
-            flags[x] = 1;
-            line[x] = colourAt(x);
-        }
-    };
+    if (canvas.width == 0 || canvas.firstRow >= canvas.endRow) return;
     if (a.colour == b.colour && a.colour == c.colour) {
         const QRgb colour = Pack(a.colour.red, a.colour.green, a.colour.blue);
-        RasterizeTriangle(pa, pb, pc, canvas.width, canvas.height, [&](std::int32_t y, std::int32_t begin, std::int32_t end) {
-            writeSpan(y, begin, end, [colour](std::int32_t) { return colour; });
+        RasterizeTriangleRows(pa, pb, pc, canvas.width, canvas.firstRow, canvas.endRow, [&](std::int32_t y, std::int32_t begin, std::int32_t end) {
+            QRgb* const line = canvas.Row(y);
+            std::fill(line + begin, line + end, colour);
         });
         return;
     }
     const double area = static_cast<double>(b.x - a.x) * (c.y - a.y) - static_cast<double>(b.y - a.y) * (c.x - a.x);
     if (area == 0) return;
-    // The colour planes are set up at the first pixel painted: many triangles of a view cover no
-    // pixel centre, or only pixels a nearer triangle has taken, and never need them.
+    // The colour planes are set up at the first covered row: most triangles of a far view cover
+    // no pixel centre at all and never need them.
     bool planesReady = false, rowsOnly = false;
     Plane red, green, blue;
-    const auto setUpPlanes = [&] {
-        const double inverseArea = 1 / area;
-        red = ChannelPlane(a, b, c, inverseArea, &Rgb::red);
-        green = ChannelPlane(a, b, c, inverseArea, &Rgb::green);
-        blue = ChannelPlane(a, b, c, inverseArea, &Rgb::blue);
-        // A colour that changes only from row to row (the sky) is one value per span.
-        rowsOnly = red.perX == 0 && green.perX == 0 && blue.perX == 0;
-        planesReady = true;
-    };
-    RasterizeTriangle(pa, pb, pc, canvas.width, canvas.height, [&](std::int32_t y, std::int32_t begin, std::int32_t end) {
+    RasterizeTriangleRows(pa, pb, pc, canvas.width, canvas.firstRow, canvas.endRow, [&](std::int32_t y, std::int32_t begin, std::int32_t end) {
         if (!planesReady) {
-            if (canvas.written) {
-                // Set up only once a pixel of the span is still free.
-                const std::uint8_t* flags = canvas.written + static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width);
-                if (std::find(flags + begin, flags + end, std::uint8_t{0}) == flags + end) return;
-            }
-            setUpPlanes();
+            const ColourPlanes planes = PlanesOf(a, b, c, 1 / area);
+            red = planes.red;
+            green = planes.green;
+            blue = planes.blue;
+            // A colour that changes only from row to row (the sky) is one value per span.
+            rowsOnly = red.perX == 0 && green.perX == 0 && blue.perX == 0;
+            planesReady = true;
         }
+        QRgb* const line = canvas.Row(y);
         if (rowsOnly) {
-            const QRgb colour = Pack(Channel(red.base + red.perY * y), Channel(green.base + green.perY * y),
-                                     Channel(blue.base + blue.perY * y));
-            writeSpan(y, begin, end, [colour](std::int32_t) { return colour; });
+            std::fill(line + begin, line + end,
+                      Pack(Channel(red.base + red.perY * y), Channel(green.base + green.perY * y),
+                           Channel(blue.base + blue.perY * y)));
             return;
         }
-        writeSpan(y, begin, end, [&](std::int32_t x) {
-            return Pack(Channel(red.base + red.perX * x + red.perY * y), Channel(green.base + green.perX * x + green.perY * y),
-                        Channel(blue.base + blue.perX * x + blue.perY * y));
-        });
+        for (std::int32_t x = begin; x < end; ++x) {
+            line[x] = Pack(Channel(red.base + red.perX * x + red.perY * y),
+                           Channel(green.base + green.perX * x + green.perY * y),
+                           Channel(blue.base + blue.perX * x + blue.perY * y));
+        }
     });
 }
 
