@@ -2,10 +2,11 @@
 // A day of the alignment search from a few sun positions instead of several hundred, with the
 // same result as the minute scan.
 //
-// 1. One sun position at noon gives the day's declination and hour angle. From them a spherical
-//    model tells where the sun passes the summit's altitude; when even the most favourable
-//    declination and altitude within the model's error leave the miss clearly at 5 degrees or
-//    more, the day cannot take part in a minimum and needs no exact value.
+// 1. One sun position at noon gives the day's declination and hour angle (a refresh computes it
+//    once for all its viewpoints: NoonSunTable). From them a spherical model tells where the sun
+//    passes the summit's altitude; when even the most favourable declination and altitude within
+//    the model's error leave the miss clearly at 5 degrees or more, the day cannot take part in a
+//    minimum and needs no exact value.
 // 2. Otherwise the scan's stopping minute is found by galloping and bisection from the model's
 //    estimate. Between the meridian and the next lower culmination the sun's true altitude falls
 //    steadily, so the apparent altitudes the scan would see fall too, except for one upward jump
