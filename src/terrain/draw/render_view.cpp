@@ -30,27 +30,59 @@ void DrawSky(const PixelCanvas& canvas, std::int32_t height, Rgb top, Rgb bottom
     FillGradientTriangle(canvas, {w, 0, top}, {0, h, bottom}, {w, h, bottom});
 }
 
-// Every node's pixel and colour, computed once and shared by the triangles that meet there.
+// The picture rows a line of grid nodes (a row or a column of the grid) reaches: lowest and
+// highest vertex row.
+struct RowRange {
+    std::int32_t top = 0, bottom = -1;
+    void Add(std::int32_t y) {
+        if (bottom < top) {
+            top = bottom = y;
+        } else {
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+};
+
+// Every node's pixel and colour, computed once and shared by the triangles that meet there,
+// with the picture rows each row and each column of nodes reaches.
+struct NodeTable {
+    std::vector<GradientVertex> vertices;  // indexed like the grid
+    std::vector<RowRange> gridRowReach, gridColumnReach;
+
+    // The storage is kept from one drawing to the next (per thread): a fresh one would cost its
+    // pages' first touch on every drawing.
+    static const NodeTable& Fill(const ViewDirections& d, const ViewFields& fields, const HeightGrid& grid,
+                                 bool silhouette) {
+        thread_local NodeTable table;
+        table.vertices.resize(d.relativeAzimuth.size());
+        table.gridRowReach.assign(static_cast<std::size_t>(d.rows + 1), RowRange{});
+        table.gridColumnReach.assign(static_cast<std::size_t>(d.columns + 1), RowRange{});
+        const ViewProjection projection = fields.Projection();
+        for (std::int32_t i = 1; i <= d.rows - 2; ++i) {
+            for (std::int32_t j = 1; j <= d.columns - 2; ++j) {
+                const std::size_t k = d.Index(i, j);
+                const GradientVertex v{projection.Column(d.relativeAzimuth[k]), projection.Row(d.relativeAltitude[k]),
+                                       silhouette ? silhouetteColour : grid.shade(i, j)};
+                table.vertices[k] = v;
+                table.gridRowReach[static_cast<std::size_t>(i)].Add(v.y);
+                table.gridColumnReach[static_cast<std::size_t>(j)].Add(v.y);
+            }
+        }
+        return table;
+    }
+};
+
 struct NodeVertices {
     const std::vector<GradientVertex>& vertices;  // indexed like the grid
     const ViewDirections& directions;
     const PixelCanvas& canvas;
 
-    // The vertices' storage is kept from one drawing to the next (per thread): a fresh one would
-    // cost its pages' first touch on every drawing.
-    static std::vector<GradientVertex>& Fill(const ViewDirections& d, const ViewFields& fields, const HeightGrid& grid,
-                                             bool silhouette) {
-        thread_local std::vector<GradientVertex> storage;
-        storage.resize(d.relativeAzimuth.size());
-        const ViewProjection projection = fields.Projection();
-        for (std::int32_t i = 1; i <= d.rows - 2; ++i) {
-            for (std::int32_t j = 1; j <= d.columns - 2; ++j) {
-                const std::size_t k = d.Index(i, j);
-                storage[k] = {projection.Column(d.relativeAzimuth[k]), projection.Row(d.relativeAltitude[k]),
-                              silhouette ? silhouetteColour : grid.shade(i, j)};
-            }
-        }
-        return storage;
+    // Whether a triangle between two lines of nodes (reaching rows a and b) can touch the
+    // canvas's rows: a sweep leaves out the lines of cells that cannot, as Paint would one by one.
+    bool Reaches(const RowRange& a, const RowRange& b) const {
+        const std::int32_t top = std::min(a.top, b.top), bottom = std::max(a.bottom, b.bottom);
+        return std::max(top, canvas.firstRow) <= std::min(canvas.endRow, bottom) - 1;
     }
 
     // One triangle of the terrain. A triangle that covers no pixel of the canvas is left at
@@ -62,10 +94,11 @@ struct NodeVertices {
         const GradientVertex &v0 = vertices[k0], &v1 = vertices[k1], &v2 = vertices[k2];
         // The rows and columns whose pixel centres the corners can enclose (see RasterizeTriangle).
         const std::int32_t top = std::min({v0.y, v1.y, v2.y}), bottom = std::max({v0.y, v1.y, v2.y});
-        const std::int32_t left = std::min({v0.x, v1.x, v2.x}), right = std::max({v0.x, v1.x, v2.x});
         const std::int32_t firstRow = std::max(top, canvas.firstRow), lastRow = std::min(canvas.endRow, bottom) - 1;
+        if (firstRow > lastRow) return;
+        const std::int32_t left = std::min({v0.x, v1.x, v2.x}), right = std::max({v0.x, v1.x, v2.x});
         const std::int32_t firstColumn = std::max(left, 0), lastColumn = std::min(canvas.width, right) - 1;
-        if (firstRow > lastRow || firstColumn > lastColumn) return;
+        if (firstColumn > lastColumn) return;
         if (firstRow == lastRow && firstColumn == lastColumn &&
             !CoversPixelCentre({v0.x, v0.y}, {v1.x, v1.y}, {v2.x, v2.y}, firstColumn, firstRow)) {
             return;
@@ -79,13 +112,16 @@ struct NodeVertices {
 
 // Far to near for a viewpoint outside the grid: sweep rows or columns from the far side,
 // chosen by the direction the viewer looks.
-void PaintTerrainBySector(const NodeVertices& n, int sector, int rows, int columns) {
+void PaintTerrainBySector(const NodeVertices& n, const NodeTable& table, int sector, int rows, int columns) {
     const int lastRow = rows - 3, lastColumn = columns - 3;
+    const auto& rowReach = table.gridRowReach;
+    const auto& columnReach = table.gridColumnReach;
     switch (sector) {
         case 1:  // looking north: the far side is the low rows
             // Every row: north of the summit row the flanks still form the outline's lower
             // parts, so leaving those rows out would cut the silhouette.
             for (int i = 1; i <= lastRow; ++i) {
+                if (!n.Reaches(rowReach[i], rowReach[i + 1])) continue;
                 for (int j = 1; j <= lastColumn; ++j) {
                     n.Paint(i, j, i + 1, j, i, j + 1);
                     n.Paint(i + 1, j + 1, i + 1, j, i, j + 1);
@@ -94,6 +130,7 @@ void PaintTerrainBySector(const NodeVertices& n, int sector, int rows, int colum
             break;
         case 2:  // looking east: the far side is the high columns
             for (int j = lastColumn; j >= 1; --j) {
+                if (!n.Reaches(columnReach[j], columnReach[j + 1])) continue;
                 for (int i = 1; i <= lastRow; ++i) {
                     n.Paint(i, j + 1, i, j, i + 1, j + 1);
                     n.Paint(i + 1, j, i, j, i + 1, j + 1);
@@ -102,6 +139,7 @@ void PaintTerrainBySector(const NodeVertices& n, int sector, int rows, int colum
             break;
         case 3:  // looking south: the far side is the high rows
             for (int i = lastRow; i >= 1; --i) {
+                if (!n.Reaches(rowReach[i], rowReach[i + 1])) continue;
                 for (int j = lastColumn; j >= 1; --j) {
                     n.Paint(i + 1, j + 1, i, j + 1, i + 1, j);
                     n.Paint(i, j, i, j + 1, i + 1, j);
@@ -110,6 +148,7 @@ void PaintTerrainBySector(const NodeVertices& n, int sector, int rows, int colum
             break;
         default:  // looking west: the far side is the low columns
             for (int j = 1; j <= lastColumn; ++j) {
+                if (!n.Reaches(columnReach[j], columnReach[j + 1])) continue;
                 for (int i = 1; i <= lastRow; ++i) {
                     n.Paint(i + 1, j, i + 1, j + 1, i, j);
                     n.Paint(i, j + 1, i + 1, j + 1, i, j);
@@ -292,7 +331,7 @@ QImage DrawViewPicture(const ViewDirections& directions, const ViewFields& field
     const std::int32_t terrainEnd =
         static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{fields.baseY} - baseBandMargin, 0, height));
     const bool terrain = directions.rows >= 4 && directions.columns >= 4 && !directions.relativeAzimuth.empty();
-    const std::vector<GradientVertex>* vertices = terrain ? &NodeVertices::Fill(directions, fields, grid, silhouette) : nullptr;
+    const NodeTable* nodes = terrain ? &NodeTable::Fill(directions, fields, grid, silhouette) : nullptr;
     std::vector<DistanceCell> cells;
     if (terrain && directions.viewpointInsideGrid) cells = CellsByDistance(grid, request.viewpoint);
 
@@ -308,16 +347,16 @@ QImage DrawViewPicture(const ViewDirections& directions, const ViewFields& field
         if (terrain) {
             PixelCanvas terrainRows = rows;
             terrainRows.endRow = std::min(endRow, terrainEnd);
-            const NodeVertices nodes{*vertices, directions, terrainRows};
+            const NodeVertices painter{nodes->vertices, directions, terrainRows};
             if (directions.viewpointInsideGrid) {
-                PaintTerrainByDistance(nodes, cells);
+                PaintTerrainByDistance(painter, cells);
             } else {
-                PaintTerrainBySector(nodes, fields.sector, directions.rows, directions.columns);
+                PaintTerrainBySector(painter, *nodes, fields.sector, directions.rows, directions.columns);
             }
         }
         DrawCloudBand(rows, cloudPicture, fields.edgeY, request.cloudOffset);
     };
-    const std::int32_t split = terrain ? BalancedSplitRow(*vertices, directions, terrainEnd) : height / 2;
+    const std::int32_t split = terrain ? BalancedSplitRow(nodes->vertices, directions, terrainEnd) : height / 2;
     {
         std::jthread lowerRows(paintRows, split, height);
         paintRows(0, split);
