@@ -3,6 +3,7 @@
 #include <QProgressDialog>
 #include <QSignalBlocker>
 #include <cmath>
+#include <memory>
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
@@ -136,23 +137,31 @@ void TForm1::ResetPickerPage() {
 }
 
 void TForm1::RefreshLibraryWithProgress() {
-    // Every due entry costs a full search; a large library shows how far the refresh has got.
-    QProgressDialog progress(QStringLiteral("ダイヤモンド富士の日付を更新しています…"), QString(), 0, 1, nullptr);
-    progress.setWindowTitle(QStringLiteral("Tovenka"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(300);
-    // The dialog is brought up to date at most every 50 ms: each update runs the event loop,
-    // which would otherwise cost more than the searches of a few hundred entries.
-    QElapsedTimer sinceUpdate;
+    // Every due entry costs a full search; a refresh that takes longer than 300 ms shows how far
+    // it has got. The dialog is made only then (most refreshes end long before), and brought up
+    // to date at most every 50 ms: each update runs the event loop, which would otherwise cost
+    // more than the searches of a few hundred entries.
+    std::unique_ptr<QProgressDialog> progress;
+    QElapsedTimer elapsed, sinceUpdate;
+    elapsed.start();
     const RefreshAndSave refreshed = RefreshAndSaveLibrary(
         state_.library.entries, std::floor(Today()), LibraryAlignmentSearch(), [&](int done, int total) {
-            if (sinceUpdate.isValid() && sinceUpdate.elapsed() < 50 && done < total) return;
+            if (!progress) {
+                if (elapsed.elapsed() < 300 || done >= total) return;
+                progress = std::make_unique<QProgressDialog>(QStringLiteral("ダイヤモンド富士の日付を更新しています…"),
+                                                             QString(), 0, 1, nullptr);
+                progress->setWindowTitle(QStringLiteral("Tovenka"));
+                progress->setWindowModality(Qt::ApplicationModal);
+                progress->setMinimumDuration(0);
+            } else if (sinceUpdate.elapsed() < 50 && done < total) {
+                return;
+            }
             sinceUpdate.start();
-            progress.setMaximum(std::max(total, 1));
-            progress.setValue(done);
+            progress->setMaximum(std::max(total, 1));
+            progress->setValue(done);
             QCoreApplication::processEvents();
         });
-    progress.reset();
+    if (progress) progress->reset();
     for (const auto& problem : refreshed.report.problems) ReportError(problem.message);
     if (!refreshed.saved.ok) ReportError(refreshed.saved.error);
     QApplication::beep();
