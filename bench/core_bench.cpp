@@ -55,6 +55,22 @@ void BM_ComputeSummitGeometryAfterDirtyRegisters(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ComputeSummitGeometryAfterDirtyRegisters)->Arg(0)->Arg(1);
+
+// The same for the sun's position, minute by minute as the alignment search runs it.
+void BM_ComputeSunPositionAfterDirtyRegisters(benchmark::State& state) {
+    if (!__builtin_cpu_supports("avx")) {
+        state.SkipWithError("no AVX");
+        return;
+    }
+    CalcTime t{2016, 3, 23, 5, 0, 0};
+    DirtyUpperHalves();
+    if (state.range(0) == 1) ClearUpperVectorState();
+    for (auto _ : state) {
+        t.minute = (t.minute + 1) % 1440;
+        benchmark::DoNotOptimize(ComputeSunPosition(t, 35.0f, 139.0f));
+    }
+}
+BENCHMARK(BM_ComputeSunPositionAfterDirtyRegisters)->Arg(0)->Arg(1);
 #endif
 
 }  // namespace
