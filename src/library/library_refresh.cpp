@@ -96,11 +96,19 @@ std::vector<std::vector<AlignmentDay>> SearchAll(const std::vector<GeoPoint>& vi
             finished.notify_one();
         }
     };
+    // Without progress to report, this thread searches as one of the workers instead of waiting.
+    const unsigned helpers = progress ? workers : workers - 1;
     std::vector<std::jthread> pool;
     try {
-        for (unsigned t = 0; t < workers; ++t) pool.emplace_back(work);
+        for (unsigned t = 0; t < helpers; ++t) pool.emplace_back(work);
     } catch (const std::system_error&) {
-        if (pool.empty()) work();  // no thread to be had: search here
+        if (pool.empty() && progress) work();  // no thread to be had: search here
+    }
+    if (!progress) {
+        work();
+        pool.clear();  // joins
+        if (failure) std::rethrow_exception(failure);
+        return results;
     }
     std::size_t reported = 0;
     while (reported < total) {
