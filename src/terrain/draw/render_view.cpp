@@ -357,12 +357,23 @@ QImage DrawViewPicture(const ViewDirections& directions, const ViewFields& field
         DrawCloudBand(rows, cloudPicture, fields.edgeY, request.cloudOffset);
     };
     const std::int32_t split = terrain ? BalancedSplitRow(nodes->vertices, directions, terrainEnd) : height / 2;
+    // The white band and its scale come last, over whatever lies there; they lie wholly in the
+    // lower rows (the terrain ends above them), so the lower rows' thread draws them too, after
+    // its own rows, unless the band reaches above the split.
+    const std::int64_t bandTop = std::max<std::int64_t>(0, std::int64_t{fields.baseY} - baseBandMargin);
+    const bool bandBelowSplit = bandTop >= split;
+    const auto drawBand = [&] {
+        DrawBaseBand(picture, fields.baseY);
+        DrawAzimuthScale(picture, fields);
+    };
     {
-        std::jthread lowerRows(paintRows, split, height);
+        std::jthread lowerRows([&] {
+            paintRows(split, height);
+            if (bandBelowSplit) drawBand();
+        });
         paintRows(0, split);
     }
-    DrawBaseBand(picture, fields.baseY);
-    DrawAzimuthScale(picture, fields);
+    if (!bandBelowSplit) drawBand();
     return picture;
 }
 
