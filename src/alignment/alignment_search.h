@@ -9,6 +9,7 @@
 // and compared with the summit's azimuth.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "terrain/summit_geometry.h"
 
@@ -52,6 +53,36 @@ struct AlignmentResults {
 AlignmentResults SearchAlignmentDates(const AlignmentSearchInput& input, double today,
                                       const std::array<double, 2>& previousPending = {noAlignmentDate,
                                                                                       noAlignmentDate});
+
+// The sun at noon (12:00 Japan Standard Time) of every day of a search window: what the search
+// needs of each day before it looks at a viewpoint, the same for every viewpoint searched from the
+// same "today". A refresh computes it once and shares it between all its searches (and threads).
+struct NoonSun {
+    double declination = 0;              // degrees
+    double sinDeclination = 0;
+    double sinDeclinationLow = 0;        // sin of the declination less and plus the drift the
+    double sinDeclinationHigh = 0;       //   search allows for (see fast_day_crossing.cpp)
+    double cosDeclination = 0;
+    double hourAngleAtLongitudeZero = 0; // degrees; a viewpoint adds its longitude
+    double cosFirstSunset = 0, sinFirstSunset = 0;    // of that hour angle at the sunset scan's
+    double cosFirstSunrise = 0, sinFirstSunrise = 0;  //   and the sunrise scan's first minute
+};
+NoonSun ComputeNoonSun(double date);
+
+class NoonSunTable {
+public:
+    explicit NoonSunTable(double today);     // the days of a search from `today`
+    const NoonSun* Find(double date) const;  // nullptr for a day outside them
+
+private:
+    double firstDay_;
+    std::vector<NoonSun> days_;
+};
+
+// SearchAlignmentDates with the noon positions taken from a table (the same results; days the
+// table does not hold are computed as without one).
+AlignmentResults SearchAlignmentDates(const AlignmentSearchInput& input, double today,
+                                      const std::array<double, 2>& previousPending, const NoonSunTable& noonTable);
 
 // The reference: every minute of every day, in scan order, as the program has always done it.
 AlignmentResults SearchAlignmentDatesMinuteScan(const AlignmentSearchInput& input, double today,

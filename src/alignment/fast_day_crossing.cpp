@@ -8,6 +8,7 @@
 
 #include "base/angles.h"
 #include "base/constants.h"
+#include "base/vector_state.h"
 #include "astro/sun_position.h"
 
 namespace tovenka::alignment_detail {
@@ -119,19 +120,10 @@ double TrueAltitudeAboveHorizon(double apparent) {
     return altitude;
 }
 
-// Azimuth (degrees) of the sun at true altitude h with declination d, on the scan's side of the
-// meridian, or nullopt when the sun does not reach that altitude.
-std::optional<double> ModelAzimuth(double latitude, double d, double h, bool sunset) {
-    const double x = (SinDeg(d) - SinDeg(latitude) * SinDeg(h)) / (CosDeg(latitude) * CosDeg(h));
-    if (!(std::fabs(x) < 0.9999)) return std::nullopt;
-    const double fromNorth = std::acos(x) / degToRad;
-    return sunset ? 360.0 - fromNorth : fromNorth;
-}
-
 }  // namespace
 
-FastDayModel::FastDayModel(const AlignmentSearchInput& input)
-    : input_(input), scan_(ScanDirectionFor(input.summitAzimuth)) {
+FastDayModel::FastDayModel(const AlignmentSearchInput& input, const NoonSunTable* noonTable)
+    : input_(input), scan_(ScanDirectionFor(input.summitAzimuth)), noonTable_(noonTable) {
     const float target = input.summitAltitude;
     // The true altitudes (before refraction, plus the parallax of about 0.0024 degrees) at which
     // the apparent altitude meets the target: above the horizon, at or below it, or both.
@@ -150,52 +142,68 @@ FastDayModel::FastDayModel(const AlignmentSearchInput& input)
     modelAltitudeHigh_ = high + 0.0024 + altitudeSpread;
     const double latitude = input.viewpoint.latitude;
     modelUsable_ = std::isfinite(low) && latitude >= modelLatitudeLow && latitude <= modelLatitudeHigh;
+    if (!modelUsable_) return;
+
+    // At true altitude h and declination d the sun stands at the azimuth from north whose cosine
+    // is x = (sin d - sin(latitude) sin h) / (cos(latitude) cos h), on the morning side for a
+    // sunrise and the evening side for a sunset. x falls as the azimuth from north grows, so the
+    // day's azimuths within the model's uncertainty (declination d +/- declinationSpread,
+    // altitude modelAltitudeLow_..High_) come from the x of the four corners, and "the whole
+    // range misses the summit by more than rejectMiss" reads as the corners' x all above
+    // cos(F - rejectMiss) or all below cos(F + rejectMiss), F the summit's azimuth from north on
+    // the scan's side. No inverse cosine per day.
+    sinLatitude_ = SinDeg(latitude);
+    cosLatitude_ = CosDeg(latitude);
+    cosLongitude_ = CosDeg(input.viewpoint.longitude);
+    sinLongitude_ = SinDeg(input.viewpoint.longitude);
+    xScaleLow_ = 1 / (cosLatitude_ * CosDeg(modelAltitudeLow_));
+    xOffsetLow_ = sinLatitude_ * SinDeg(modelAltitudeLow_) * xScaleLow_;
+    xScaleHigh_ = 1 / (cosLatitude_ * CosDeg(modelAltitudeHigh_));
+    xOffsetHigh_ = sinLatitude_ * SinDeg(modelAltitudeHigh_) * xScaleHigh_;
+    const double fromNorth = scan_.step > 0 ? 360.0 - input.summitAzimuth : static_cast<double>(input.summitAzimuth);
+    if (fromNorth + rejectMiss <= 180) rejectBelowX_ = CosDeg(fromNorth + rejectMiss);
+    if (fromNorth - rejectMiss >= 0) rejectAboveX_ = CosDeg(fromNorth - rejectMiss);
+    // The first-minute check: sin(altitude) against the sine of the limit (both rise together).
+    if (modelAltitudeHigh_ + 1.0 < 90) sinFirstAltitudeLimit_ = SinDeg(modelAltitudeHigh_ + 1.0);
+    sinCrossingAltitude_ = SinDeg(0.5 * (modelAltitudeLow_ + modelAltitudeHigh_));
 }
 
 DayMiss FastDayModel::DayMissOf(double date) const {
-    const CivilDate civil = DecodeDate(date);
-    const float latitude = input_.viewpoint.latitude, longitude = input_.viewpoint.longitude;
+    const float longitude = input_.viewpoint.longitude;
     const float target = input_.summitAltitude;
     const bool sunset = scan_.step > 0;
-    const auto minuteScan = [&] { return MissOfCrossing(ScanDayByMinutes(civil, input_), date, input_); };
     const DayMiss noMinimum{std::numeric_limits<float>::infinity(), date, 0.0};
 
     // The day from the model: declination and hour angle at noon.
     int guess = 240;  // four hours from the first minute, when the model has nothing better
     if (modelUsable_) {
-        const SunPosition noon = ComputeSunPosition(CalcTime{civil.year, civil.month, civil.day, 12, 0, 0}, latitude,
-                                                    longitude);
-        const double noonHourAngle = WrapDegreesHalfOpen(noon.siderealTime - noon.rightAscension);
-        const double d = noon.declination;
+        const NoonSun* tabled = noonTable_ ? noonTable_->Find(date) : nullptr;
+        const NoonSun noon = tabled ? *tabled : ComputeNoonSun(date);
 
         // The sun must stand well above the target at the first minute for the crossing to be this
-        // afternoon's (or this morning's) and not a later one.
-        const double firstHourAngle = noonHourAngle + (scan_.firstMinute - 720) * 0.25;
-        const double firstAltitude =
-            std::asin(SinDeg(latitude) * SinDeg(d) + CosDeg(latitude) * CosDeg(d) * CosDeg(firstHourAngle)) / degToRad;
-        if (firstAltitude > modelAltitudeHigh_ + 1.0) {
-            double azLow = std::numeric_limits<double>::infinity(), azHigh = -azLow;
+        // afternoon's (or this morning's) and not a later one. The first minute's hour angle is
+        // the noon one plus the longitude, turned by the clock.
+        const double cosFirst = sunset ? noon.cosFirstSunset : noon.cosFirstSunrise;
+        const double sinFirst = sunset ? noon.sinFirstSunset : noon.sinFirstSunrise;
+        const double cosFirstHourAngle = cosFirst * cosLongitude_ - sinFirst * sinLongitude_;
+        const double sinFirstAltitude = sinLatitude_ * noon.sinDeclination + cosLatitude_ * noon.cosDeclination * cosFirstHourAngle;
+        if (sinFirstAltitude > sinFirstAltitudeLimit_) {
+            const double corners[4] = {
+                noon.sinDeclinationLow * xScaleLow_ - xOffsetLow_, noon.sinDeclinationHigh * xScaleLow_ - xOffsetLow_,
+                noon.sinDeclinationLow * xScaleHigh_ - xOffsetHigh_, noon.sinDeclinationHigh * xScaleHigh_ - xOffsetHigh_};
+            // Every corner must be an altitude the sun reaches that day.
             bool reached = true;
-            for (const double dd : {d - declinationSpread, d + declinationSpread}) {
-                for (const double h : {modelAltitudeLow_, modelAltitudeHigh_}) {
-                    const auto az = ModelAzimuth(latitude, dd, h, sunset);
-                    if (!az) {
-                        reached = false;
-                    } else {
-                        azLow = std::min(azLow, *az);
-                        azHigh = std::max(azHigh, *az);
-                    }
-                }
+            double xLow = corners[0], xHigh = corners[0];
+            for (const double x : corners) {
+                reached = reached && std::fabs(x) < 0.9999;
+                xLow = std::min(xLow, x);
+                xHigh = std::max(xHigh, x);
             }
-            if (reached) {
-                const double summit = input_.summitAzimuth;
-                const double leastMiss = summit < azLow ? azLow - summit : summit > azHigh ? summit - azHigh : 0.0;
-                if (leastMiss > rejectMiss) return noMinimum;
-            }
+            if (reached && (xHigh < rejectBelowX_ || xLow > rejectAboveX_)) return noMinimum;
         }
         // The estimated crossing, for the exact search to start from.
-        const double h = 0.5 * (modelAltitudeLow_ + modelAltitudeHigh_);
-        const double x = (SinDeg(h) - SinDeg(latitude) * SinDeg(d)) / (CosDeg(latitude) * CosDeg(d));
+        const double noonHourAngle = WrapDegreesHalfOpen(noon.hourAngleAtLongitudeZero + longitude);
+        const double x = (sinCrossingAltitude_ - sinLatitude_ * noon.sinDeclination) / (cosLatitude_ * noon.cosDeclination);
         if (std::fabs(x) < 1) {
             const double crossingHourAngle = (sunset ? 1 : -1) * std::acos(x) / degToRad;
             const double turn = WrapDegreesHalfOpen(crossingHourAngle - noonHourAngle);
@@ -206,6 +214,8 @@ DayMiss FastDayModel::DayMissOf(double date) const {
     }
 
     // The exact stopping minute.
+    const CivilDate civil = DecodeDate(date);
+    const auto minuteScan = [&] { return MissOfCrossing(ScanDayByMinutes(civil, input_), date, input_); };
     DayProbe probe(civil, input_, scan_);
     const SunSample first = probe.At(0);
     const double firstHourAngle = first.hourAngle;
@@ -249,3 +259,41 @@ DayMiss FastDayModel::DayMissOf(double date) const {
 }
 
 }  // namespace tovenka::alignment_detail
+
+namespace tovenka {
+
+NoonSun ComputeNoonSun(double date) {
+    using namespace alignment_detail;
+    const CivilDate civil = DecodeDate(date);
+    // At longitude 0 the sidereal time lacks the viewpoint's longitude, and so does the hour angle.
+    const SunPosition sun = ComputeSunPosition(CalcTime{civil.year, civil.month, civil.day, 12, 0, 0}, 0.0f, 0.0f);
+    NoonSun noon;
+    noon.declination = sun.declination;
+    noon.sinDeclination = SinDeg(sun.declination);
+    noon.sinDeclinationLow = SinDeg(sun.declination - declinationSpread);
+    noon.sinDeclinationHigh = SinDeg(sun.declination + declinationSpread);
+    noon.cosDeclination = CosDeg(sun.declination);
+    noon.hourAngleAtLongitudeZero = sun.siderealTime - sun.rightAscension;
+    const auto firstHourAngle = [&](float summitAzimuth) {
+        return noon.hourAngleAtLongitudeZero + (ScanDirectionFor(summitAzimuth).firstMinute - 720) * 0.25;
+    };
+    noon.cosFirstSunset = CosDeg(firstHourAngle(270));
+    noon.sinFirstSunset = SinDeg(firstHourAngle(270));
+    noon.cosFirstSunrise = CosDeg(firstHourAngle(90));
+    noon.sinFirstSunrise = SinDeg(firstHourAngle(90));
+    return noon;
+}
+
+NoonSunTable::NoonSunTable(double today) : firstDay_(alignment_detail::SearchDay(alignment_detail::SearchStartDate(today), 0)) {
+    ClearUpperVectorState();  // see vector_state.h
+    days_.reserve(alignment_detail::searchDays);
+    for (int i = 0; i < alignment_detail::searchDays; ++i) days_.push_back(ComputeNoonSun(firstDay_ + i));
+}
+
+const NoonSun* NoonSunTable::Find(double date) const {
+    const double offset = date - firstDay_;
+    if (!(offset >= 0 && offset < static_cast<double>(days_.size())) || offset != std::floor(offset)) return nullptr;
+    return &days_[static_cast<std::size_t>(offset)];
+}
+
+}  // namespace tovenka

@@ -5,10 +5,12 @@
 
 #include "base/date_value.h"
 #include "astro/sun_position.h"
+#include "base/vector_state.h"
 
 namespace tovenka {
 
 SunTrack ComputeSunTrack(const SunTrackRequest& request, SunriseState& sunriseState) {
+    ClearUpperVectorState();  // see vector_state.h
     SunTrack track;
     const ViewProjection& projection = request.projection;
     const double scaled = request.semidiameter * projection.pixelsPerDegree;

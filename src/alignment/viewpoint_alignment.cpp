@@ -41,12 +41,13 @@ ViewpointAlignment Refused(AlignmentStatus status, const SummitDirection& direct
 }
 
 ViewpointAlignment Search(const GeoPoint& viewpoint, const SummitDirection& direction, double today,
-                          const std::array<double, 2>& previousPending) {
+                          const std::array<double, 2>& previousPending, const NoonSunTable* noonTable) {
     ViewpointAlignment out;
     out.searched = true;
     out.direction = direction;
-    out.results = SearchAlignmentDates(
-        AlignmentSearchInput{viewpoint, direction.summitAzimuth, direction.summitAltitude}, today, previousPending);
+    const AlignmentSearchInput input{viewpoint, direction.summitAzimuth, direction.summitAltitude};
+    out.results = noonTable ? SearchAlignmentDates(input, today, previousPending, *noonTable)
+                            : SearchAlignmentDates(input, today, previousPending);
     out.status = out.results.alignmentCount > 0 ? AlignmentStatus::found : AlignmentStatus::noDayFound;
     return out;
 }
@@ -59,16 +60,17 @@ ViewpointAlignment PrepareAlignmentSearch(const GeoPoint& viewpoint, float summi
     direction.summitAltitude = summitAltitude;  // the caller's, as the last rendering left it
     const AlignmentStatus check = CheckAlignmentSearch(direction.summitDistance, direction.summitAzimuth);
     if (check != AlignmentStatus::found) return Refused(check, direction, previousPending);
-    return Search(viewpoint, direction, today, previousPending);
+    return Search(viewpoint, direction, today, previousPending, nullptr);
 }
 
 ViewpointAlignment RefreshViewpointAlignment(const GeoPoint& viewpoint, double today,
-                                             const std::array<double, 2>& previousPending) {
+                                             const std::array<double, 2>& previousPending,
+                                             const NoonSunTable* noonTable) {
     const SummitDirection direction = ComputeSummitDirection(viewpoint, refreshTargetHeight);
     if (!SummitInSunDirections(direction.summitAzimuth)) {
         return Refused(AlignmentStatus::outOfDirection, direction, previousPending);
     }
-    return Search(viewpoint, direction, today, previousPending);
+    return Search(viewpoint, direction, today, previousPending, noonTable);
 }
 
 }  // namespace tovenka

@@ -48,9 +48,11 @@ ViewpointAlignment PrepareAlignmentSearch(const GeoPoint& viewpoint, float summi
 
 // What the library's date refresh does for one entry: the summit at 3700 m, the two direction
 // windows and no distance check. A refused direction gives outOfDirection with no results (the
-// entry then gets "OB" twice); messages are the caller's business.
+// entry then gets "OB" twice); messages are the caller's business. A refresh of many entries
+// passes the noon positions it shares between them (the results are the same without).
 ViewpointAlignment RefreshViewpointAlignment(const GeoPoint& viewpoint, double today,
                                              const std::array<double, 2>& previousPending = {noAlignmentDate,
-                                                                                             noAlignmentDate});
+                                                                                             noAlignmentDate},
+                                             const NoonSunTable* noonTable = nullptr);
 
 }  // namespace tovenka

@@ -5,12 +5,20 @@
 #include <QStandardPaths>
 
 #include "app/app_paths.h"
+#include "app/window/application_setup.h"
 #include "app/window/connectivity.h"
 #include "app/window/japanese_look.h"
 #include "app/window/tform1.h"
+#include "base/phase_timing.h"
+#include "base/vector_state.h"
 
 int main(int argc, char** argv) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // the embedded browsers need it
+    tovenka::MarkProgramStart();
+    // Before anything else: the browser engine's library has left the vector registers dirty,
+    // which slows every SSE instruction of this thread and of every thread it starts (see
+    // base/vector_state.h).
+    tovenka::ClearUpperVectorState();
+    tovenka::PrepareApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tovenka"));
     QApplication::setOrganizationName(QStringLiteral("Tovenka"));

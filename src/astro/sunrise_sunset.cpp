@@ -6,6 +6,7 @@
 #include "base/constants.h"
 #include "base/number_text.h"
 #include "base/date_value.h"
+#include "base/vector_state.h"
 
 namespace tovenka {
 namespace {
@@ -77,6 +78,7 @@ SunEventResult ComputeSunriseOrSunset(int year, int month, int day, SunEvent eve
 }
 
 SunriseSunsetReport ShowSunriseSunset(double selectedDate, const GeoPoint& viewpoint, SunriseState& state) {
+    ClearUpperVectorState();  // see vector_state.h
     SunriseSunsetReport report;
     const CivilDate date = DecodeDate(selectedDate);
     report.sunrise = ComputeSunriseOrSunset(date.year, date.month, date.day, SunEvent::sunrise, viewpoint, state);

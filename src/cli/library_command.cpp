@@ -5,6 +5,7 @@
 #include "cli/precise_commands.h"
 #include "library/alignment_calendar.h"
 #include "library/library_orders.h"
+#include "base/phase_timing.h"
 #include "library/library_refresh.h"
 #include "library/precise_library_search.h"
 #include "library/split_fields.h"
@@ -85,7 +86,10 @@ void AddRefreshCommand(CLI::App& library, Action& action) {
             const LibraryLock lock(args->file);
             LibraryLoad load = LoadViewpointLibrary(args->file);
             if (!load.status.ok) throw BadInput(load.status.error);
-            const RefreshAndSave result = RefreshAndSaveLibrary(load.library, today, LibraryAlignmentSearch());
+            const RefreshAndSave result = [&] {
+                const PhaseTimer timer("library-refresh");  // the window logs the same phase
+                return RefreshAndSaveLibrary(load.library, today, LibraryAlignmentSearch());
+            }();
             if (!result.saved.ok) throw BadInput(result.saved.error);
             nlohmann::ordered_json changed = nlohmann::ordered_json::array();
             for (const EntryChange& c : result.report.changes) {

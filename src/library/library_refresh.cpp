@@ -9,6 +9,7 @@
 
 #include "base/date_value.h"
 #include "base/decimal_text.h"
+#include "base/vector_state.h"
 #include "library/entry_fields.h"
 #include "library/split_fields.h"
 #include "base/utf8_text.h"
@@ -63,6 +64,7 @@ std::vector<std::vector<AlignmentDay>> SearchAll(const std::vector<GeoPoint>& vi
         if (progress) progress(static_cast<int>(done), static_cast<int>(total));
     };
     report(0);
+    ClearUpperVectorState();  // see vector_state.h
     const unsigned workers = ThreadCount(threads, total);
     if (workers <= 1) {
         for (std::size_t i = 0; i < total; ++i) {
@@ -78,6 +80,7 @@ std::vector<std::vector<AlignmentDay>> SearchAll(const std::vector<GeoPoint>& vi
     std::size_t done = 0;
     std::exception_ptr failure;
     const auto work = [&] {
+        ClearUpperVectorState();  // a new thread starts with its creator's registers
         for (std::size_t i = next++; i < total; i = next++) {
             std::exception_ptr caught;
             try {
@@ -93,11 +96,19 @@ std::vector<std::vector<AlignmentDay>> SearchAll(const std::vector<GeoPoint>& vi
             finished.notify_one();
         }
     };
+    // Without progress to report, this thread searches as one of the workers instead of waiting.
+    const unsigned helpers = progress ? workers : workers - 1;
     std::vector<std::jthread> pool;
     try {
-        for (unsigned t = 0; t < workers; ++t) pool.emplace_back(work);
+        for (unsigned t = 0; t < helpers; ++t) pool.emplace_back(work);
     } catch (const std::system_error&) {
-        if (pool.empty()) work();  // no thread to be had: search here
+        if (pool.empty() && progress) work();  // no thread to be had: search here
+    }
+    if (!progress) {
+        work();
+        pool.clear();  // joins
+        if (failure) std::rethrow_exception(failure);
+        return results;
     }
     std::size_t reported = 0;
     while (reported < total) {

@@ -23,7 +23,7 @@ struct AlignmentDay {
 // The search the refresh runs for one entry: the days from the viewpoint, counted from
 // `today` (a whole-day date value), in ascending order; none when the summit's direction lies
 // outside the sun's rising and setting directions or no day was found. Called from several
-// threads at once, so it must not touch shared state.
+// threads at once, so whatever state it shares must be guarded.
 using EntryAlignmentSearch = std::function<std::vector<AlignmentDay>(const GeoPoint& viewpoint, double today)>;
 
 // The production search: the summit at 3700 m, the two direction windows, no distance check.

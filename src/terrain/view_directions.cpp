@@ -6,6 +6,7 @@
 
 #include "base/angles.h"
 #include "base/constants.h"
+#include "base/vector_state.h"
 #include "terrain/summit_direction.h"
 #include "terrain/summit_points.h"
 
@@ -55,6 +56,16 @@ ViewDirections ComputeViewDirections(const HeightGrid& grid, const GeoPoint& vie
     const float summitAzimuth = v.reference.summitAzimuth;
     const double centreAltitude = v.reference.viewCentreAltitude;
 
+    // What depends only on a node's row (its latitude) or only on its column (its longitude) is
+    // computed once per row and once per column; each node then costs its own few functions.
+    const ObserverTerms observer = MakeObserverTerms(viewpoint);
+    std::vector<TargetLatitudeTerms> rowTerms(static_cast<std::size_t>(grid.rows + 1));
+    std::vector<TargetLongitudeTerms> columnTerms(static_cast<std::size_t>(grid.columns + 1));
+    for (std::int32_t i = 1; i <= lastRow; ++i) rowTerms[i] = MakeTargetLatitudeTerms(observer, GridRowLatitude(ci, i));
+    for (std::int32_t j = 1; j <= lastColumn; ++j) {
+        columnTerms[j] = MakeTargetLongitudeTerms(observer, GridColumnLongitude(cj, j));
+    }
+
     // Every node is independent of the others, so two bands of rows are computed at once, each
     // writing its own nodes and keeping its own extremes; maxima and minima merge exactly.
     struct Extremes {
@@ -62,11 +73,12 @@ ViewDirections ComputeViewDirections(const HeightGrid& grid, const GeoPoint& vie
     };
     const Extremes start{v.azimuthMinimum, v.azimuthMaximum, v.altitudeMinimum, v.altitudeMaximum, v.edgeAltitude};
     const auto fillRows = [&](std::int32_t firstRow, std::int32_t endRow, Extremes& x) {
+        ClearUpperVectorState();  // this thread's registers may start dirty (see vector_state.h)
         for (std::int32_t i = firstRow; i < endRow; ++i) {
-            const float latitude = GridRowLatitude(ci, i);
+            const TargetLatitudeTerms& row = rowTerms[i];
             for (std::int32_t j = 1; j <= lastColumn; ++j) {
-                const GeoPoint node{latitude, GridColumnLongitude(cj, j), static_cast<float>(grid.height(i, j))};
-                const SummitGeometry g = ComputeSummitGeometry(viewpoint, node);
+                const SummitGeometry g =
+                    CombineSummitGeometry(observer, row, columnTerms[j], static_cast<float>(grid.height(i, j)));
                 const double r = g.altitude - centreAltitude;
                 const float a = WrappedRelativeAzimuth(g.azimuth, summitAzimuth);
                 if (a > x.azimuthMaximum) x.azimuthMaximum = a;

@@ -6,6 +6,7 @@
 #include "base/constants.h"
 #include "astro/sun_position.h"
 #include "terrain/summit_geometry.h"
+#include "base/vector_state.h"
 
 namespace tovenka {
 
@@ -76,6 +77,7 @@ GuidePoint DestinationPoint(double latitude, double longitude, double centralAng
 }
 
 GuideLine ComputeGuidePoints(const CivilDate& date, bool sunrise) {
+    ClearUpperVectorState();  // see vector_state.h
     const int side = sunrise ? -1 : 1;
     const GeoPoint summit{summitLatitude, summitLongitude, interactiveTargetHeight};
     GuideLine line;

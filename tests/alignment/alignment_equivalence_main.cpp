@@ -29,7 +29,10 @@ int main(int argc, char** argv) {
         scanSeconds += std::chrono::duration<double>(t2 - t1).count();
         if (scan.alignmentCount > 0) ++withDays;
         days += scan.alignmentCount;
-        if (fast != scan) {
+        // As a refresh searches: the noon positions from a table of the window's days.
+        const AlignmentResults tabled =
+            SearchAlignmentDates(c.input, c.today, {noAlignmentDate, noAlignmentDate}, NoonSunTable(c.today));
+        if (fast != scan || tabled != scan) {
             ++mismatches;
             std::printf("MISMATCH %ld: %.9g %.9g %.9g az %.9g alt %.9g today %s: fast %d, scan %d\n", n,
                         c.input.viewpoint.latitude, c.input.viewpoint.longitude, c.input.viewpoint.elevation,

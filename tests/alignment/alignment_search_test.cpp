@@ -235,5 +235,23 @@ TEST(AlignmentSearch, WholeSearchesEqualTheMinuteScan) {
     EXPECT_GT(withDays, 20);  // the draw must reach viewpoints that have days
 }
 
+// A refresh's searches share one table of noon positions: still the minute scan's days, for
+// viewpoints all searched from one "today" as a refresh searches them, and for a table made for
+// another day (which then serves only the days it holds).
+TEST(AlignmentSearch, SearchesWithASharedNoonTableEqualTheMinuteScan) {
+    std::mt19937_64 rng(31337);
+    const double today = Date(2026, 12, 13);
+    const NoonSunTable table(today), otherTable(today - 100);
+    const std::array<double, 2> previous = {noAlignmentDate, noAlignmentDate};
+    int withDays = 0;
+    for (int n = 0; n < 60; ++n) {
+        const testing::RandomCase c = testing::DrawRandomCase(rng);
+        const AlignmentResults scan = SearchAlignmentDatesMinuteScan(c.input, today, previous);
+        withDays += scan.alignmentCount > 0;
+        EXPECT_EQ(SearchAlignmentDates(c.input, today, previous, n % 4 == 3 ? otherTable : table), scan) << n;
+    }
+    EXPECT_GT(withDays, 5);
+}
+
 }  // namespace
 }  // namespace tovenka

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "app/window/japanese_look.h"
+#include "app/window/application_setup.h"
 #include "app/window/tform1.h"
 #include "base/date_value.h"
 #include "library/viewpoint_library.h"
@@ -335,7 +336,7 @@ private Q_SLOTS:
 };
 
 int main(int argc, char** argv) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    PrepareApplication();  // as the program does
     QApplication app(argc, argv);
     ApplyJapaneseLook(app);  // the program's font, translations and dates
     QStandardPaths::setTestModeEnabled(true);

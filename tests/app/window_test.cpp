@@ -20,9 +20,11 @@
 #include <QTest>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWebEngineView>
 #include <memory>
 
 #include "app/window/ring_shape.h"
+#include "app/window/application_setup.h"
 #include "app/window/japanese_look.h"
 #include "app/window/tform1.h"
 #include "base/date_value.h"
@@ -620,13 +622,15 @@ private Q_SLOTS:
         auto online = Start(1);
         QVERIFY(!online->Panel9->isVisible());
         QVERIFY(online->Button29->isEnabled());
-        // Online, the mini-map is shown, and its page file goes once the browser has read it.
+        // Online, the mini-map is shown (once the window has been painted), and its page file goes
+        // once the browser has read it.
+        QTRY_VERIFY_WITH_TIMEOUT(online->WebBrowser2->url().fileName() == QStringLiteral("mypos_s.html"), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(folder_->path() + "/documents/mypos_s.html"), 20000);
     }
 };
 
 int main(int argc, char** argv) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // the embedded browsers need it
+    PrepareApplication();  // as the program does
     QApplication app(argc, argv);
     ApplyJapaneseLook(app);  // the program's font, translations and dates
     QStandardPaths::setTestModeEnabled(true);  // settings go to a test location, not the user's

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -118,6 +119,53 @@ TEST(RasterizeTriangle, PixelCentresDecide) {
     other.Add({4, 0}, {4, 4}, {0, 4});
     for (int y = 0; y < 6; ++y) {
         for (int x = 0; x < 6; ++x) EXPECT_EQ(other.at(x, y), x + y >= 3 && x < 4 && y < 4 ? 1 : 0) << x << "," << y;
+    }
+}
+
+// The spans against the rule itself, pixel by pixel: a centre strictly inside every edge, or on
+// an edge that is a top or a left edge. Random triangles of every size and shape around a small
+// picture, some reaching far past it (where the coordinates are clamped).
+TEST(RasterizeTriangle, SpansFollowThePixelCentreRule) {
+    constexpr int width = 48, height = 36;
+    std::uint64_t state = 0x9e3779b97f4a7c15u;
+    const auto next = [&state](int lo, int hi) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return lo + static_cast<int>((state >> 33) % static_cast<std::uint64_t>(hi - lo + 1));
+    };
+    for (int n = 0; n < 4000; ++n) {
+        const int reach = n % 10 == 9 ? 40000000 : n % 3 == 0 ? 12 : 70;
+        const auto point = [&] {
+            const int cx = next(-10, width + 10), cy = next(-10, height + 10);
+            return RasterPoint{cx + next(-reach, reach), cy + next(-reach, reach)};
+        };
+        const RasterPoint a = point(), b = point(), c = point();
+        Coverage cover{width, height};
+        cover.Add(a, b, c);
+        // The rule in doubled coordinates, with the corners clamped as the rasterizer clamps them.
+        const auto clampPoint = [](RasterPoint p) {
+            const std::int64_t limit = std::int64_t{1} << 24;
+            return std::array<std::int64_t, 2>{std::clamp<std::int64_t>(p.x, -limit, limit),
+                                               std::clamp<std::int64_t>(p.y, -limit, limit)};
+        };
+        std::array<std::array<std::int64_t, 2>, 3> v{clampPoint(a), clampPoint(b), clampPoint(c)};
+        const std::int64_t area = (v[1][0] - v[0][0]) * (v[2][1] - v[0][1]) - (v[1][1] - v[0][1]) * (v[2][0] - v[0][0]);
+        if (area < 0) std::swap(v[1], v[2]);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                bool inside = area != 0;
+                for (int k = 0; k < 3 && inside; ++k) {
+                    const auto& p = v[k];
+                    const auto& q = v[(k + 1) % 3];
+                    const std::int64_t dx = q[0] - p[0], dy = q[1] - p[1];
+                    const std::int64_t value = dx * (2 * y + 1 - 2 * p[1]) - dy * (2 * x + 1 - 2 * p[0]);
+                    const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+                    inside = value > 0 || (value == 0 && topLeft);
+                }
+                ASSERT_EQ(cover.at(x, y), inside ? 1 : 0)
+                    << "triangle " << n << " (" << a.x << "," << a.y << ") (" << b.x << "," << b.y << ") (" << c.x
+                    << "," << c.y << "), pixel " << x << "," << y;
+            }
+        }
     }
 }
 

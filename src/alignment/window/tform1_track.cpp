@@ -14,6 +14,7 @@
 #include "app/window/qt_dates.h"
 #include "app/window/tform1.h"
 #include "base/date_value.h"
+#include "base/phase_timing.h"
 #include "library/library_edits.h"
 #include "web/elevation_lookup.h"
 
@@ -87,6 +88,7 @@ void TForm1::RunAlignmentSearch() {
 }
 
 void TForm1::Button10Click() {
+    const PhaseTimer timer("alignment-display");
     state_.sun.calendarMode = 1;
     if (state_.sun.alignmentViewActive) {
         Panel6->hide();
@@ -169,6 +171,7 @@ void TForm1::mousePressEvent(QMouseEvent* event) {
 }
 
 void TForm1::FormMouseMove(QPoint at) {
+    const PhaseTimer timer("mouse-move");
     const auto point = ScrubTrack(track_, state_.sun.sunOverlayShown > 0, state_.terrain.view.viewHeight, state_.sun.selectedDate,
                                   at.x(), at.y());
     if (!point) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "base/date_value.h"
+#include "base/phase_timing.h"
 
 namespace tovenka {
 
@@ -22,7 +23,10 @@ TForm1::TForm1(const WindowEnvironment& environment, QWidget* parent,
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);  // a click on the picture ends typing in the lens box
     resize(normalClientWidth, normalClientHeight);
-    CreateControls();
+    {
+        const PhaseTimer timer("controls");
+        CreateControls();
+    }
     // Labels show library texts, page values and service replies: never as markup.
     for (QLabel* label : findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
     if (beforeStart) beforeStart(*this);
@@ -96,8 +100,16 @@ void TForm1::ShowStartupReport() {
 }
 
 void TForm1::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    PaintView(painter);
+    {
+        QPainter painter(this);
+        PaintView(painter);
+    }
+    if (firstPaintMs_ < 0) {
+        firstPaintMs_ = MillisecondsSinceProgramStart();
+        LogPhase("first-paint", firstPaintMs_);
+        // Once this paint is on the screen.
+        QTimer::singleShot(0, this, [this] { StartBrowsers(); });
+    }
 }
 
 void TForm1::PaintView(QPainter& painter) {

@@ -165,6 +165,11 @@ public:
 
     void PrepareFirstView();
     void ResetPickerPage();
+    // The browser engine starts after the first paint, with the mini-map's view (its start takes
+    // a good part of a second), or earlier when a map needs it first.
+    void StartBrowsers();
+    void EnsurePickerBrowser();  // WebBrowser1's page with the click listener, set up once
+    double FirstPaintMilliseconds() const { return firstPaintMs_; }  // since the program's start; -1: not yet
 
     // Messages to the user. Tests replace the two sinks to read the texts and give the answers.
     std::function<void(const QString&)> messageSink;
@@ -303,6 +308,9 @@ private:
     QNetworkReply* elevationReply_ = nullptr;            // the lookup under way, if any
     std::optional<std::vector<std::string>> startupReport_{std::in_place};  // problems met while starting
     bool libraryKeptReadOnly_ = false;  // the user chose to read a library that cannot be saved
+    double firstPaintMs_ = -1;
+    bool browsersStarted_ = false;
+    bool pickerBrowserReady_ = false;
     SunTrack track_;                                     // the last track drawn
     ScrubPoint scrub_;                                   // the sun under the mouse; x 0: none
 };

@@ -4,6 +4,7 @@
 #include <QProgressDialog>
 #include <QSignalBlocker>
 #include <cmath>
+#include <memory>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include "app/window/ring_shape.h"
 #include "app/window/settings.h"
 #include "app/window/tform1.h"
+#include "base/phase_timing.h"
 #include "library/library_refresh.h"
 #include "library/entry_fields.h"
 #include "library/split_fields.h"
@@ -63,7 +65,10 @@ void TForm1::FormCreate() {
             state_.viewpoint.lastName = state_.viewpoint.name = *first.name;
         }
     }
-    RefreshLibraryWithProgress();
+    {
+        const PhaseTimer timer("library-refresh");
+        RefreshLibraryWithProgress();
+    }
     libraryLock.reset();
     state_.library.readingOrder = BuildReadingOrder(state_.library.entries);
     state_.library.dateOrders = BuildDateOrders(state_.library.entries);
@@ -79,6 +84,9 @@ void TForm1::FormCreate() {
             SelectionLine(state_.viewpoint.lastName, state_.viewpoint.firstDate, SelectionForm::AtStartUp)));
     }
 
+    // The mini-map's browser view starts the browser engine when it is first shown: it waits for
+    // StartBrowsers, after the first paint.
+    WebBrowser2->hide();
     // The normal face, centred, and the map panel laid out for it.
     ApplyWindowMode();
     const QSize screen = ScreenSize(this);
@@ -102,37 +110,62 @@ void TForm1::PrepareFirstView() {
     state_.terrain.view.viewWidth = width();
     state_.terrain.view.viewHeight = height();
     LayOutPreview();
-    ShowSelectedViewpoint();
-    ShowMiniMap(false);
+    {
+        const PhaseTimer timer("first-render");
+        ShowSelectedViewpoint();
+    }
+    // The mini-map follows once the window has been painted (StartBrowsers).
     ResetPickerPage();
+}
+
+void TForm1::StartBrowsers() {
+    if (browsersStarted_) return;
+    browsersStarted_ = true;
+    const PhaseTimer timer("browser-start");
+    WebBrowser2->show();
+    ShowMiniMap(false);
+}
+
+void TForm1::EnsurePickerBrowser() {
+    if (pickerBrowserReady_) return;
+    pickerBrowserReady_ = true;
+    SetUpPickerBrowser();
 }
 
 void TForm1::ResetPickerPage() {
     // A picker page left over from an earlier run is removed; one that cannot be removed is shown.
     if (!DeletePageIfExists(state_.paths.pickerPagePath) && online_) {
+        EnsurePickerBrowser();
         WebBrowser1->load(QUrl::fromLocalFile(QString::fromStdString(state_.paths.pickerPagePath)));
     }
 }
 
 void TForm1::RefreshLibraryWithProgress() {
-    // Every due entry costs a full search; a large library shows how far the refresh has got.
-    QProgressDialog progress(QStringLiteral("ダイヤモンド富士の日付を更新しています…"), QString(), 0, 1, nullptr);
-    progress.setWindowTitle(QStringLiteral("Tovenka"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(300);
-    // The dialog is brought up to date ten times a second, not once per entry: a large library
-    // need not draw it thousands of times.
-    QElapsedTimer sinceShown;
-    sinceShown.start();
+    // Every due entry costs a full search; a large library, whose refresh takes longer than
+    // 300 ms, shows how far it has got. The dialog is made only then (most refreshes end long before), and brought up
+    // to date at most every 50 ms: each update runs the event loop, which would otherwise cost
+    // more than the searches of a few hundred entries.
+    std::unique_ptr<QProgressDialog> progress;
+    QElapsedTimer elapsed, sinceUpdate;
+    elapsed.start();
     const RefreshAndSave refreshed = RefreshAndSaveLibrary(
         state_.library.entries, std::floor(Today()), LibraryAlignmentSearch(), [&](int done, int total) {
-            if (done != 0 && done != total && sinceShown.elapsed() < 100) return;
-            sinceShown.restart();
-            progress.setMaximum(std::max(total, 1));
-            progress.setValue(done);
+            if (!progress) {
+                if (elapsed.elapsed() < 300 || done >= total) return;
+                progress = std::make_unique<QProgressDialog>(QStringLiteral("ダイヤモンド富士の日付を更新しています…"),
+                                                             QString(), 0, 1, nullptr);
+                progress->setWindowTitle(QStringLiteral("Tovenka"));
+                progress->setWindowModality(Qt::ApplicationModal);
+                progress->setMinimumDuration(0);
+            } else if (sinceUpdate.elapsed() < 50 && done < total) {
+                return;
+            }
+            sinceUpdate.start();
+            progress->setMaximum(std::max(total, 1));
+            progress->setValue(done);
             QCoreApplication::processEvents();
         });
-    progress.reset();
+    if (progress) progress->reset();
     ReportProblems(refreshed.report.problems);
     if (!refreshed.saved.ok && !libraryKeptReadOnly_) ReportError(refreshed.saved.error);
     QApplication::beep();

@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 
 #include "base/number_text.h"
+#include "base/phase_timing.h"
 #include "app/window/tform1.h"
 #include "library/library_edits.h"
 #include "library/entry_fields.h"
@@ -103,6 +104,7 @@ void TForm1::SelectFirstOfDateList(ListMode mode) {
 }
 
 void TForm1::ComboBox3Change() {
+    const PhaseTimer timer("viewpoint-change");
     Panel6->hide();
     state_.sun.alignmentViewActive = false;
     ShowViewpointAndMiniMap();

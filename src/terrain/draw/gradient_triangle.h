@@ -13,9 +13,26 @@ struct GradientVertex {
     Rgb colour;
 };
 
+// A Format_RGB32 picture's pixels, taken from the picture once (which detaches it once) so that
+// the tens of thousands of triangles of one drawing need not ask the picture each time, and
+// several threads can paint bands of its rows. Empty (width 0) for a picture of another depth.
+// Valid while the picture lives and is not resized.
+struct PixelCanvas {
+    uchar* bits = nullptr;
+    qsizetype stride = 0;  // bytes per line
+    std::int32_t width = 0;
+    std::int32_t firstRow = 0;  // the rows painted: firstRow up to, not including, endRow
+    std::int32_t endRow = 0;
+
+    explicit PixelCanvas(QImage& picture);
+    QRgb* Row(std::int32_t y) const { return reinterpret_cast<QRgb*>(bits + y * stride); }
+};
+
 // Fills the triangle on a Format_RGB32 picture, each channel interpolated linearly between the
 // vertices and sampled at pixel centres; covered pixels follow RasterizeTriangle's fill rule
 // and the picture's bounds. No outline.
+void FillGradientTriangle(const PixelCanvas& canvas, const GradientVertex& a, const GradientVertex& b,
+                          const GradientVertex& c);
 void FillGradientTriangle(QImage& picture, const GradientVertex& a, const GradientVertex& b, const GradientVertex& c);
 
 }  // namespace tovenka

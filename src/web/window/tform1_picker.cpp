@@ -134,6 +134,7 @@ void TForm1::MonthCalendar2Click() {
 }
 
 void TForm1::RefreshPickerPage() {
+    EnsurePickerBrowser();
     const bool sunset = RadioButton8->isChecked();
     state_.sun.riseMode = sunset ? 0 : 1;
     const double date = FromQDate(MonthCalendar2->selectedDate());
@@ -381,7 +382,6 @@ void TForm1::Button33Click() {
 }
 
 void TForm1::ConnectPickerHandlers() {
-    SetUpPickerBrowser();
     connect(Button29, &QPushButton::clicked, this, [this] { Button29Click(); });
     connect(WebBrowser2, &QWebEngineView::loadFinished, this, [this] { WebBrowser2NavigateComplete2(); });
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
