@@ -1,5 +1,6 @@
 #pragma once
-// The one thing kept between runs: the name of the viewpoint shown when the window closed.
+// What is kept between runs: the name of the viewpoint shown when the window closed, and the
+// model the days and the sun are computed with.
 #include <string>
 
 namespace tovenka {
@@ -10,5 +11,10 @@ namespace tovenka {
 std::string ReadLastViewpoint();
 // Stores the name out of the viewpoint list's edit text (without its date suffix).
 void SaveLastViewpoint(const std::string& listEditText);
+
+// The model chosen under 計算方式: group "Window", key "model", "precise" for 精密; anything else,
+// or nothing stored, is the program's own model.
+bool ReadPreciseModelChosen();
+void SavePreciseModelChosen(bool precise);
 
 }  // namespace tovenka
