@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QString>
 
+#include "astro/time_scales.h"
+
 namespace tovenka {
 namespace {
 
@@ -131,7 +133,8 @@ SunTrackDrawing DrawPreciseSunTrack(const ViewFields& fields, double selectedDat
     drawing.overlay = DrawPreciseSunTrackOverlay(track, fields.viewWidth, fields.viewHeight, selectedDate);
     if (drawing.track.trackInView == 0) {
         drawing.missMessageDue = true;
-        drawing.missMessage = TrackOutOfViewMessage(selectedDate);
+        drawing.missMessage =
+            InPreciseYears(DecodeDate(selectedDate)) ? TrackOutOfViewMessage(selectedDate) : PreciseYearsMessage();
     }
     return drawing;
 }
