@@ -344,7 +344,6 @@ private Q_SLOTS:
         QVERIFY(form->Memo2->isVisible());
         QCOMPARE(form->Memo2->text(), QStringLiteral("2027/04/20  6:07:42"));
         QVERIFY2(ClippedTexts(*form).isEmpty(), qPrintable(ClippedTexts(*form).join(" | ")));
-        SaveScreenshot(*form, "window-precise.png");
 
         // The other day from the list.
         form->ComboBox1->setCurrentIndex(1);
@@ -373,10 +372,20 @@ private Q_SLOTS:
             QVERIFY2(day.contains(QRegularExpression("^20\\d\\d/\\d\\d/\\d\\d 1[5-9]:\\d\\d:\\d\\d$")), qPrintable(day));
         }
         QCOMPARE(form->Label21->text(), QStringLiteral("ﾀﾞｲﾔﾓﾝﾄﾞ富士が見える日（精密）"));
-        QCOMPARE(form->track().riseMode, 0);
-        PointAtTrack(*form);
+        // The mouse on the position of the listed second: the sun on the summit, read to the second.
+        const SunTrack& track = form->track();
+        QCOMPARE(track.riseMode, 0);
+        const QString listed = precise[0].section(' ', 1);
+        int k = 0;
+        while (k < track.trackCount && QString::fromStdString(FormatLongTime(track.trackSeconds[k] / 86400.0)) != listed) ++k;
+        QVERIFY2(k < track.trackCount, qPrintable(listed));
+        const QPoint at(track.trackX[k], track.trackY[k]);
+        QMouseEvent move(QEvent::MouseMove, at, form->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(form.get(), &move);
         QVERIFY(form->Memo2->isVisible());
+        QCOMPARE(form->Memo2->text(), precise[0].section(' ', 0, 0) + "  " + listed);
         QVERIFY2(ClippedTexts(*form).isEmpty(), qPrintable(ClippedTexts(*form).join(" | ")));
+        SaveScreenshot(*form, "window-precise.png");
 
         form->ModelStandard->click();
         QCOMPARE(DayList(*form), standard);

@@ -26,16 +26,17 @@ TEST(Skyline, GridNodesLieOnWgs84) {
     EXPECT_NEAR(GridNodePosition(grid, 20, 30).longitude, GridColumnLongitude(GridCentreColumn(grid), 30), 8e-6);
 }
 
+const GeodeticPoint nearAndFar[] = {
+    {35.345873, 138.558366, 669},  // 16 km west
+    {35.315790, 139.465682, 4},    // 67 km east
+    {35.710018, 139.810716, 456},  // 104 km north-east
+    {35.30, 136.00, 1500},         // 250 km west
+};
+
 // Every node of the summit region is on or under the skyline, and the skyline reaches the top.
 TEST(Skyline, UpperEnvelopeOfTheGrid) {
     const HeightGrid grid = LoadEmbeddedHeightGrid();
-    const GeodeticPoint viewpoints[] = {
-        {35.345873, 138.558366, 669},  // 16 km west
-        {35.315790, 139.465682, 4},    // 67 km east
-        {35.710018, 139.810716, 456},  // 104 km north-east
-        {35.30, 136.00, 1500},         // 250 km west
-    };
-    for (const GeodeticPoint& viewpoint : viewpoints) {
+    for (const GeodeticPoint& viewpoint : nearAndFar) {
         const Skyline sky = ComputeSkyline(grid, viewpoint);
         ASSERT_TRUE(sky.ok());
         // The top's own direction uses its geodesic distance, the samples interpolated ones.
@@ -64,15 +65,10 @@ TEST(Skyline, UpperEnvelopeOfTheGrid) {
 // high and low, on all sides, so the skyline is the one the per-node calls made.
 TEST(Skyline, GridFrameGivesLocalCartesiansBits) {
     const HeightGrid grid = LoadEmbeddedHeightGrid();
-    const GeodeticPoint viewpoints[] = {
-        {35.345873, 138.558366, 669},  // 16 km west
-        {35.315790, 139.465682, 4},    // 67 km east
-        {35.710018, 139.810716, 456},  // 104 km north-east
-        {35.30, 136.00, 1500},         // 250 km west
-        {35.4225, 138.1392, 3013},     // 54 km west at 3013 m
-        {34.70, 138.74, -20},          // south, below sea level
-        {35.35, 138.75, 2000},         // on the grid
-    };
+    std::vector<GeodeticPoint> viewpoints(std::begin(nearAndFar), std::end(nearAndFar));
+    viewpoints.push_back({35.4225, 138.1392, 3013});  // 54 km west at 3013 m
+    viewpoints.push_back({34.70, 138.74, -20});       // south, below sea level
+    viewpoints.push_back({35.35, 138.75, 2000});      // on the grid
     for (const GeodeticPoint& viewpoint : viewpoints) {
         const GeographicLib::LocalCartesian library(viewpoint.latitude, viewpoint.longitude, viewpoint.height,
                                                     GeographicLib::Geocentric::WGS84());
