@@ -351,6 +351,15 @@ private Q_SLOTS:
         QCOMPARE(FormatShortDate(form->state().sun.selectedDate), std::string("2027/08/24"));
         QCOMPARE(form->MonthCalendar1->selectedDate(), QDate(2027, 8, 24));
         QVERIFY(messages_.isEmpty());
+
+        // The calendar export carries the same seconds.
+        const QString path = folder_->path() + "/precise.ics";
+        form->saveNameSink = [&](const QString&) { return path; };
+        form->Button45->click();
+        QFile calendar(path);
+        QVERIFY(calendar.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(calendar.readAll());
+        QVERIFY(text.contains(QStringLiteral("DTSTART;TZID=Asia/Tokyo:20270420T060742\r\n")));
     }
 
     // The choice changed while the days are shown searches them again with it; back on 標準 the
