@@ -257,6 +257,14 @@ std::optional<PreciseEvent> SolvePreciseDay(const PreciseSearchInput& input, con
                     MeanNoon(input.viewpoint), date);
 }
 
+std::optional<double> SolvePreciseUpperLimb(const PreciseSearchInput& input, const CivilDate& date, SunSide side,
+                                            double elevation) {
+    if (!InPreciseYears(date)) return std::nullopt;
+    SunSamples daily(dailySampleStep);
+    return SolveLevel(DaySun(daily, input, date), elevation, side, 1, MeanNoon(input.viewpoint), std::nullopt,
+                      crossingTolerance);
+}
+
 PreciseSearchResult SearchPreciseAlignments(const PreciseSearchInput& input, DaySelection selection) {
     PreciseSearchResult result;
     if (!InYears(input.firstDay, input.days)) {

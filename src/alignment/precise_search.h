@@ -83,4 +83,11 @@ std::optional<PreciseEvent> SolvePreciseDay(const PreciseSearchInput& input, con
 PreciseSearchResult SearchPreciseAlignments(const PreciseSearchInput& input,
                                             DaySelection selection = DaySelection::skipFarDays);
 
+// When the sun's upper limb passes the apparent elevation `elevation` (degrees) on `date`,
+// rising or setting as `side` says: seconds after 0:00 JST, to 0.01 s. None when it stays above
+// or below that level, or the date lies outside the precise model's years. The target of
+// `input` plays no part.
+std::optional<double> SolvePreciseUpperLimb(const PreciseSearchInput& input, const CivilDate& date, SunSide side,
+                                            double elevation);
+
 }  // namespace tovenka

@@ -26,13 +26,7 @@ SunTrack ComputeSunTrack(const SunTrackRequest& request, SunriseState& sunriseSt
     const int step = sunrise ? 2 : -2;                                            // minutes
     const int startMinute = static_cast<int>(std::trunc(track.eventTime * 24 * 60));  // seconds dropped
 
-    std::int32_t y = 1000;
-    int i = 0;
-    while (y > -10) {
-        if (i == trackCapacity) {
-            track.cutAtCapacity = true;
-            break;
-        }
+    for (int i = 0;; ++i) {
         const int s = 60 * startMinute + i * step * 60;
         const int hour = s / 3600;
         const int minute = s / 60 - 60 * hour;
@@ -40,19 +34,34 @@ SunTrack ComputeSunTrack(const SunTrackRequest& request, SunriseState& sunriseSt
         const SunPosition sun = ComputeSunPosition(
             CalcTime{track.date.year, track.date.month, track.date.day, hour, minute, second},
             request.viewpoint.latitude, request.viewpoint.longitude);
-        const PixelPoint p = projection.Project(sun.azimuth, sun.apparentAltitude);
-        y = p.y;
-        track.trackX[i] = p.x;
-        track.trackY[i] = p.y;
-        track.trackSeconds[i] = s;
-        ++i;
-        if (p.x > trackViewMargin && p.x < request.viewWidth - trackViewMargin && p.y > trackViewMargin &&
-            p.y < request.viewHeight - trackViewMargin) {
-            track.trackInView = 1;
+        if (!AddTrackPosition(track, projection.Project(sun.azimuth, sun.apparentAltitude), s, request.viewWidth,
+                              request.viewHeight)) {
+            break;
         }
     }
-    track.trackCount = i;
+    EndTrackLine(track);
+    return track;
+}
 
+bool AddTrackPosition(SunTrack& track, PixelPoint p, std::int32_t seconds, std::int32_t viewWidth,
+                      std::int32_t viewHeight) {
+    const int i = track.trackCount++;
+    track.trackX[i] = p.x;
+    track.trackY[i] = p.y;
+    track.trackSeconds[i] = seconds;
+    if (p.x > trackViewMargin && p.x < viewWidth - trackViewMargin && p.y > trackViewMargin &&
+        p.y < viewHeight - trackViewMargin) {
+        track.trackInView = 1;
+    }
+    if (p.y <= -10) return false;  // 10 pixels above the view's top: done
+    if (track.trackCount == trackCapacity) {
+        track.cutAtCapacity = true;
+        return false;
+    }
+    return true;
+}
+
+void EndTrackLine(SunTrack& track) {
     track.lineEnd = track.trackCount - 1;
     for (int k = 1; k < track.trackCount; ++k) {
         if (track.trackY[k] < 2) {
@@ -60,7 +69,6 @@ SunTrack ComputeSunTrack(const SunTrackRequest& request, SunriseState& sunriseSt
             break;
         }
     }
-    return track;
 }
 
 std::string TrackLabel(std::int32_t seconds) {

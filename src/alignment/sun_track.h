@@ -51,6 +51,14 @@ struct SunTrack {
 // in `sunriseState` as the program does.
 SunTrack ComputeSunTrack(const SunTrackRequest& request, SunriseState& sunriseState);
 
+// Puts the next position into the track (which must not be full) and notes whether it lies in
+// the view; false when the track is complete: that position stands 10 pixels or more above the
+// view's top, or the track is full (cutAtCapacity).
+bool AddTrackPosition(SunTrack& track, PixelPoint p, std::int32_t seconds, std::int32_t viewWidth,
+                      std::int32_t viewHeight);
+// Sets lineEnd once every position is in.
+void EndTrackLine(SunTrack& track);
+
 // "HH:MM" of a track position's time: 06:04, never 6:4.
 std::string TrackLabel(std::int32_t seconds);
 

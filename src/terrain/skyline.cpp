@@ -1,6 +1,8 @@
 #include "terrain/skyline.h"
 
+#include <GeographicLib/Geocentric.hpp>
 #include <GeographicLib/Geodesic.hpp>
+#include <GeographicLib/Math.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +56,49 @@ std::vector<double> GroundDistances(const HeightGrid& grid, const GeodeticPoint&
 
 }  // namespace
 
+GridFrame::GridFrame(const HeightGrid& grid, const GeodeticPoint& viewpoint) : grid_(grid) {
+    using GeographicLib::Math;
+    const GeographicLib::Geocentric& earth = GeographicLib::Geocentric::WGS84();
+    const double a = earth.EquatorialRadius(), f = earth.Flattening();
+    const double e2 = f * (2 - f);
+    e2m_ = Math::sq(1 - f);
+    // The origin and the rotation as LocalCartesian::Reset sets them.
+    const double lat0 = Math::LatFix(viewpoint.latitude), lon0 = Math::AngNormalize(viewpoint.longitude);
+    earth.Forward(lat0, lon0, viewpoint.height, x0_, y0_, z0_);
+    double sphi = 0, cphi = 0, slam = 0, clam = 0;
+    Math::sincosd(lat0, sphi, cphi);
+    Math::sincosd(lon0, slam, clam);
+    const double r[9] = {-slam, -clam * sphi, clam * cphi, clam, -slam * sphi, slam * cphi, 0, cphi, sphi};
+    std::copy(r, r + 9, r_);
+    // Each row's and each column's part of Geocentric::IntForward.
+    rowSin_.assign(static_cast<std::size_t>(grid.rows) + 1, 0.0);
+    rowCos_ = rowRadius_ = rowSin_;
+    for (int i = 1; i <= grid.rows; ++i) {
+        Math::sincosd(Math::LatFix(GridNodePosition(grid, i, 1).latitude), rowSin_[i], rowCos_[i]);
+        rowRadius_[i] = a / std::sqrt(1 - e2 * Math::sq(rowSin_[i]));
+    }
+    columnSin_.assign(static_cast<std::size_t>(grid.columns) + 1, 0.0);
+    columnCos_ = columnSin_;
+    for (int j = 1; j <= grid.columns; ++j) {
+        Math::sincosd(GridNodePosition(grid, 1, j).longitude, columnSin_[j], columnCos_[j]);
+    }
+}
+
+void GridFrame::Forward(int row, int column, double& east, double& north, double& up) const {
+    const double h = grid_.height(row, column);
+    const double n = rowRadius_[row];
+    double z = (e2m_ * n + h) * rowSin_[row];
+    double x = (n + h) * rowCos_[row];
+    double y = x * columnSin_[column];
+    x *= columnCos_[column];
+    x -= x0_;
+    y -= y0_;
+    z -= z0_;
+    east = r_[0] * x + r_[3] * y + r_[6] * z;
+    north = r_[1] * x + r_[4] * y + r_[7] * z;
+    up = r_[2] * x + r_[5] * y + r_[8] * z;
+}
+
 GeodeticPoint GridNodePosition(const HeightGrid& grid, int row, int column) {
     return {static_cast<double>(summitLatitude) + (GridCentreRow(grid) - row) / 2400.0,
             static_cast<double>(summitLongitude) + (column - GridCentreColumn(grid)) / 1600.0,
@@ -82,16 +127,14 @@ Skyline ComputeSkyline(const HeightGrid& grid, const GeodeticPoint& viewpoint, d
     }
 
     // Every node's direction; the ground distances only lift the elevation angles slightly.
-    const GeographicLib::LocalCartesian frame(viewpoint.latitude, viewpoint.longitude, viewpoint.height,
-                                              GeographicLib::Geocentric::WGS84());
+    const GridFrame frame(grid, viewpoint);
     const std::vector<double> distances = GroundDistances(grid, viewpoint);
     std::vector<PreciseDirection> seen(grid.heights.size());
     bool first = true;
     for (int i = 1; i <= grid.rows; ++i) {
         for (int j = 1; j <= grid.columns && Stored(grid, i, j); ++j) {
-            const GeodeticPoint node = GridNodePosition(grid, i, j);
             double east = 0, north = 0, up = 0;
-            frame.Forward(node.latitude, node.longitude, node.height, east, north, up);
+            frame.Forward(i, j, east, north, up);
             PreciseDirection& d = seen[grid.Index(i, j)];
             d.azimuth = std::atan2(east, north) / degToRad;
             if (d.azimuth < 0) d.azimuth += 360.0;
@@ -100,7 +143,7 @@ Skyline ComputeSkyline(const HeightGrid& grid, const GeodeticPoint& viewpoint, d
             d.apparentElevation = d.elevation + TerrestrialRefraction(d.groundDistance, k);
             if (first || d.apparentElevation > sky.highest.apparentElevation) {
                 sky.highest = d;
-                sky.highestPoint = node;
+                sky.highestPoint = GridNodePosition(grid, i, j);
                 first = false;
             }
         }

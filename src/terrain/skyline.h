@@ -45,6 +45,26 @@ struct Skyline {
 // sampled at, heights as metres above the ellipsoid.
 GeodeticPoint GridNodePosition(const HeightGrid& grid, int row, int column);
 
+// The viewpoint's east-north-up frame (GeographicLib's LocalCartesian on WGS84) for the grid's
+// nodes. The nodes of a row share a latitude and those of a column a longitude, so their sines,
+// cosines and the prime vertical radius are worked out once per row and per column; the rest is
+// LocalCartesian::Forward's own arithmetic in its own order, so a node's coordinates are the
+// same bits as that call gives.
+class GridFrame {
+public:
+    GridFrame(const HeightGrid& grid, const GeodeticPoint& viewpoint);
+    // The node's position (GridNodePosition) in metres east, north and up of the viewpoint.
+    void Forward(int row, int column, double& east, double& north, double& up) const;
+
+private:
+    const HeightGrid& grid_;
+    double e2m_ = 0.0;                  // (1 - f)^2
+    double x0_ = 0.0, y0_ = 0.0, z0_ = 0.0;  // the viewpoint, geocentric metres
+    double r_[9] = {};                  // geocentric to local rotation, LocalCartesian's layout
+    std::vector<double> rowSin_, rowCos_, rowRadius_;  // by row: sin, cos of latitude, prime vertical radius (m)
+    std::vector<double> columnSin_, columnCos_;        // by column: sin, cos of longitude
+};
+
 // The upper envelope of the grid's triangle edges (each cell split by its diagonal from the
 // north-west to the south-east node) seen from `viewpoint`, every node's elevation angle
 // raised by terrestrial refraction with coefficient `k`, within skylineHalfWidth of the top.

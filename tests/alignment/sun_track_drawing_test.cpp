@@ -115,5 +115,38 @@ TEST(SunTrackDrawing, ADayOutsideTheViewIsReported) {
     EXPECT_EQ(d.drawing.missMessage, "2013/06/21には描画範囲内に太陽は来ません");
 }
 
+// The precise track is drawn as the program's own, with its times to the second and the moment
+// its centre meets the skyline under the sunrise line; outside the model's years it says so.
+TEST(SunTrackDrawing, PreciseTrackWithSecondsAndTheCrossing) {
+    const GeoPoint viewpoint{35.345873f, 138.558366f, 669};
+    const HeightGrid grid = LoadEmbeddedHeightGrid();
+    const ViewFields fields = ComputeViewFields(ComputeViewDirections(grid, viewpoint), 1017, 354);
+    const PreciseAim aim(grid, viewpoint);
+    const double date = EncodeDate(2027, 4, 20);
+    const SunTrackDrawing drawing = DrawPreciseSunTrack(fields, date, aim);
+    EXPECT_FALSE(drawing.missMessageDue);
+    const PreciseSunTrack precise = ComputePreciseSunTrack({fields.Projection(), 1017, 354, date}, aim);
+    std::vector<QRect> secondsBoxes, minutesBoxes;
+    EXPECT_EQ(DrawPreciseSunTrackOverlay(precise, 1017, 354, date, &secondsBoxes), drawing.overlay);
+    const QImage minutes = DrawSunTrackOverlay(precise.track, 1017, 354, date, &minutesBoxes);
+    ASSERT_FALSE(secondsBoxes.empty());
+    EXPECT_GT(secondsBoxes.front().width(), minutesBoxes.front().width() + 10);  // ":SS" more
+    for (std::size_t i = 1; i < secondsBoxes.size(); ++i) EXPECT_FALSE(secondsBoxes[i].intersects(secondsBoxes[i - 1]));
+    // The third line, under the date and the sunrise time.
+    int precisely = 0, plainly = 0;
+    for (int y = 185; y < 198; ++y) {
+        for (int x = 15; x < 200; ++x) {
+            precisely += drawing.overlay.pixel(x, y) == black;
+            plainly += minutes.pixel(x, y) == black;
+        }
+    }
+    EXPECT_GT(precisely, 50);
+    EXPECT_EQ(plainly, 0);
+
+    const SunTrackDrawing outside = DrawPreciseSunTrack(fields, EncodeDate(2101, 4, 20), aim);
+    EXPECT_TRUE(outside.missMessageDue);
+    EXPECT_EQ(outside.missMessage, PreciseYearsMessage());
+}
+
 }  // namespace
 }  // namespace tovenka

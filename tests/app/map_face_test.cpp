@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "alignment/precise_display.h"
 #include "app/window/japanese_look.h"
 #include "app/window/application_setup.h"
 #include "app/window/tform1.h"
@@ -249,6 +251,39 @@ private Q_SLOTS:
         ClickMap(*form, 35.52, 139.30);
         QTRY_VERIFY_WITH_TIMEOUT(form->Button35->isEnabled(), 20000);
         QCOMPARE(form->Edit23->text(), QStringLiteral("1234.5"));
+    }
+
+    // With 精密 the picked point's days are the precise model's, at the second; a point on the
+    // terrain grid, where the skyline cannot be drawn, is aimed at the summit point, and the
+    // caption says so.
+    void thePickersDaysWithThePreciseModel() {
+        auto form = Start();
+        form->ModelPrecise->click();
+        OpenPicker(*form);
+        ClickMap(*form, 35.52, 139.30);
+        QTRY_VERIFY_WITH_TIMEOUT(form->Button35->isEnabled(), 20000);
+        QCOMPARE(form->Label31->text(), QStringLiteral(" ﾀﾞｲﾔﾓﾝﾄﾞ富士の見える日（精密）"));
+        const ViewpointState& picked = form->state().viewpoint;
+        QCOMPARE(picked.elevation, 1234.5f);
+        const PreciseDays expected = SearchPreciseDays(
+            PreciseAim(LoadEmbeddedHeightGrid(), {picked.latitude, picked.longitude, picked.elevation}),
+            EncodeDate(2026, 12, 13));
+        QVERIFY(expected.days.size() >= 2);
+        QCOMPARE(form->Label30->text(), QString::fromStdString(PreciseDayText(expected.days[0])));
+        QCOMPARE(form->Label32->text(), QString::fromStdString(PreciseDayText(expected.days[1])));
+        QVERIFY2(form->Label30->text().contains(QRegularExpression("^2027/\\d\\d/\\d\\d 1\\d:\\d\\d:\\d\\d$")),
+                 qPrintable(form->Label30->text()));
+
+        // 4 km east of the summit, on the grid.
+        service_->body = R"({"elevation":2000,"hsrc":"5m"})";
+        ClickMap(*form, 35.3628, 138.775);
+        QTRY_VERIFY_WITH_TIMEOUT(form->Edit23->text() == QStringLiteral("2000") && form->Button35->isEnabled(), 20000);
+        QCOMPARE(form->Label31->text(), QStringLiteral(" ﾀﾞｲﾔﾓﾝﾄﾞ富士の見える日（精密・山頂点）"));
+        QVERIFY(!form->Label31->toolTip().isEmpty());
+        QVERIFY2(form->Label30->text().contains(QRegularExpression("^20\\d\\d/\\d\\d/\\d\\d \\d+:\\d\\d:\\d\\d$")),
+                 qPrintable(form->Label30->text()));
+        QVERIFY(form->Label31->geometry().right() < form->Panel11->width());
+        QVERIFY(messages_.isEmpty());
     }
 
     void theMapFaceKeepsItsSizeUnderTheWindowManager() {

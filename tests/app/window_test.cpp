@@ -279,6 +279,144 @@ private Q_SLOTS:
         QVERIFY(form->Button10->isEnabled());
     }
 
+    static QStringList DayList(const TForm1& form) {
+        QStringList days;
+        for (int i = 0; i < form.ComboBox1->count(); ++i) days << form.ComboBox1->itemText(i);
+        return days;
+    }
+
+    // 計算方式 lies clear of every control of the band and of the register panel; 標準 at the first
+    // start, and the choice made is there again at the next.
+    void theModelChoiceIsRememberedAtTheNextStart() {
+        {
+            auto form = Start();
+            QVERIFY(form->ModelPanel->isVisible());
+            QVERIFY(form->ModelStandard->isChecked());
+            QVERIFY(!form->ModelPrecise->isChecked());
+            const QRect model(form->ModelPanel->mapTo(form.get(), QPoint(0, 0)), form->ModelPanel->size());
+            QList<QWidget*> controls{form->Panel7};
+            for (QObject* child : form->Panel4->children()) {
+                if (auto* w = qobject_cast<QWidget*>(child); w && w != form->ModelPanel) controls << w;
+            }
+            for (QWidget* w : controls) {
+                const QRect box(w->mapTo(form.get(), QPoint(0, 0)), w->size());
+                QVERIFY2(!box.intersects(model), qPrintable(w->objectName()));
+            }
+            QVERIFY2(ClippedTexts(*form).isEmpty(), qPrintable(ClippedTexts(*form).join(" | ")));
+            form->ModelPrecise->click();
+            form->close();
+        }
+        {
+            auto again = Start();
+            QVERIFY(again->ModelPrecise->isChecked());
+            again->ModelStandard->click();
+            again->close();
+        }
+        auto third = Start();
+        QVERIFY(third->ModelStandard->isChecked());
+    }
+
+    // 精密 for a built-in viewpoint: the best day of each run from the precise model at the second
+    // (the skyline's top, Kengamine, lies south of the summit point the program's own days aim
+    // at: 04/22 and 08/22 there), the caption saying so, the track through that second, and the
+    // library's dates left as they are.
+    void preciseDaysTrackAndReadOutForABuiltInViewpoint() {
+        auto form = Start();
+        form->ModelPrecise->click();
+        Choose(*form, QStringLiteral("田貫湖キャンプ場"));
+        QFile file(folder_->path() + "/program/location.csv");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        form->Button10->click();
+        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join(" | ")));
+        QCOMPARE(DayList(*form), (QStringList{QStringLiteral("2027/04/20 6:07:42"), QStringLiteral("2027/08/24 6:11:15")}));
+        QCOMPARE(form->Label21->text(), QStringLiteral("ﾀﾞｲﾔﾓﾝﾄﾞ富士が見える日（精密）"));
+        QCOMPARE(form->MonthCalendar1->selectedDate(), QDate(2027, 4, 20));
+        QVERIFY(form->ComboBox1->isVisible());
+        QVERIFY(!form->ComboBox1->geometry().intersects(form->MonthCalendar1->geometry()));
+        QVERIFY2(ClippedTexts(*form).isEmpty(), qPrintable(ClippedTexts(*form).join(" | ")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        file.close();
+
+        // A position of the track is the listed second, the next two minutes on; the yellow box
+        // over it reads that second.
+        const SunTrack& track = form->track();
+        QCOMPARE(track.riseMode, 1);
+        QCOMPARE(track.trackInView, 1);
+        int k = 0;
+        while (k < track.trackCount && track.trackSeconds[k] != 6 * 3600 + 7 * 60 + 42) ++k;
+        QVERIFY(k + 1 < track.trackCount);
+        QCOMPARE(track.trackSeconds[k + 1] - track.trackSeconds[k], 120);
+        // There the sun's centre stands on the drawn mountain's top, within the top's rounding.
+        QVERIFY2(std::abs(track.trackY[k] - form->state().terrain.view.summitTopY) <= 3,
+                 qPrintable(QString::number(track.trackY[k]) + " " + QString::number(form->state().terrain.view.summitTopY)));
+        QMouseEvent move(QEvent::MouseMove, QPointF(track.trackX[k], 10), form->mapToGlobal(QPointF(track.trackX[k], 10)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(form.get(), &move);
+        QVERIFY(form->Memo2->isVisible());
+        QCOMPARE(form->Memo2->text(), QStringLiteral("2027/04/20  6:07:42"));
+        QVERIFY2(ClippedTexts(*form).isEmpty(), qPrintable(ClippedTexts(*form).join(" | ")));
+
+        // The other day from the list.
+        form->ComboBox1->setCurrentIndex(1);
+        form->ComboBox1Click();
+        QCOMPARE(FormatShortDate(form->state().sun.selectedDate), std::string("2027/08/24"));
+        QCOMPARE(form->MonthCalendar1->selectedDate(), QDate(2027, 8, 24));
+        QVERIFY(messages_.isEmpty());
+
+        // The calendar export carries the same seconds.
+        const QString path = folder_->path() + "/precise.ics";
+        form->saveNameSink = [&](const QString&) { return path; };
+        form->Button45->click();
+        QFile calendar(path);
+        QVERIFY(calendar.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(calendar.readAll());
+        QVERIFY(text.contains(QStringLiteral("DTSTART;TZID=Asia/Tokyo:20270420T060742\r\n")));
+    }
+
+    // The choice changed while the days are shown searches them again with it; back on 標準 the
+    // list, its caption and its box are the program's own again.
+    void switchingTheModelWhileTheDaysAreShown() {
+        auto form = Start();
+        Choose(*form, QStringLiteral("鵠沼海岸"));
+        form->Button10->click();
+        const QStringList standard = DayList(*form);
+        const QString caption = form->Label21->text();
+        const QRect box = form->ComboBox1->geometry();
+        QVERIFY(!standard.isEmpty());
+        QCOMPARE(caption, QStringLiteral("ﾀﾞｲﾔﾓﾝﾄﾞ富士が見える日"));
+
+        form->ModelPrecise->click();
+        const QStringList precise = DayList(*form);
+        QVERIFY(!precise.isEmpty());
+        for (const QString& day : precise) {
+            QVERIFY2(day.contains(QRegularExpression("^20\\d\\d/\\d\\d/\\d\\d 1[5-9]:\\d\\d:\\d\\d$")), qPrintable(day));
+        }
+        QCOMPARE(form->Label21->text(), QStringLiteral("ﾀﾞｲﾔﾓﾝﾄﾞ富士が見える日（精密）"));
+        // The mouse on the position of the listed second: the sun on the summit, read to the second.
+        const SunTrack& track = form->track();
+        QCOMPARE(track.riseMode, 0);
+        const QString listed = precise[0].section(' ', 1);
+        int k = 0;
+        while (k < track.trackCount && QString::fromStdString(FormatLongTime(track.trackSeconds[k] / 86400.0)) != listed) ++k;
+        QVERIFY2(k < track.trackCount, qPrintable(listed));
+        const QPoint at(track.trackX[k], track.trackY[k]);
+        QMouseEvent move(QEvent::MouseMove, at, form->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(form.get(), &move);
+        QVERIFY(form->Memo2->isVisible());
+        QCOMPARE(form->Memo2->text(), precise[0].section(' ', 0, 0) + "  " + listed);
+        QVERIFY2(ClippedTexts(*form).isEmpty(), qPrintable(ClippedTexts(*form).join(" | ")));
+        SaveScreenshot(*form, "window-precise.png");
+
+        form->ModelStandard->click();
+        QCOMPARE(DayList(*form), standard);
+        QCOMPARE(form->Label21->text(), caption);
+        QCOMPARE(form->ComboBox1->geometry(), box);
+        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join(" | ")));
+    }
+
     void deletingAnEntryRewritesTheFile() {
         auto form = Start();
         Choose(*form, QStringLiteral("スカイツリー第1展望台"));

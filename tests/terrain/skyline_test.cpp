@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "base/constants.h"
 #include "terrain/skyline.h"
@@ -25,16 +26,17 @@ TEST(Skyline, GridNodesLieOnWgs84) {
     EXPECT_NEAR(GridNodePosition(grid, 20, 30).longitude, GridColumnLongitude(GridCentreColumn(grid), 30), 8e-6);
 }
 
+const GeodeticPoint nearAndFar[] = {
+    {35.345873, 138.558366, 669},  // 16 km west
+    {35.315790, 139.465682, 4},    // 67 km east
+    {35.710018, 139.810716, 456},  // 104 km north-east
+    {35.30, 136.00, 1500},         // 250 km west
+};
+
 // Every node of the summit region is on or under the skyline, and the skyline reaches the top.
 TEST(Skyline, UpperEnvelopeOfTheGrid) {
     const HeightGrid grid = LoadEmbeddedHeightGrid();
-    const GeodeticPoint viewpoints[] = {
-        {35.345873, 138.558366, 669},  // 16 km west
-        {35.315790, 139.465682, 4},    // 67 km east
-        {35.710018, 139.810716, 456},  // 104 km north-east
-        {35.30, 136.00, 1500},         // 250 km west
-    };
-    for (const GeodeticPoint& viewpoint : viewpoints) {
+    for (const GeodeticPoint& viewpoint : nearAndFar) {
         const Skyline sky = ComputeSkyline(grid, viewpoint);
         ASSERT_TRUE(sky.ok());
         // The top's own direction uses its geodesic distance, the samples interpolated ones.
@@ -55,6 +57,34 @@ TEST(Skyline, UpperEnvelopeOfTheGrid) {
         // A node between two samples stands above their chord by the skyline's bend over one
         // step: 0.9" at most (seen from 67 km).
         EXPECT_LT(worst, 1.5) << viewpoint.longitude;
+    }
+}
+
+// The skyline's frame shares each row's and each column's trigonometry: every node's east,
+// north and up are still the very bits GeographicLib's LocalCartesian gives, from near and far,
+// high and low, on all sides, so the skyline is the one the per-node calls made.
+TEST(Skyline, GridFrameGivesLocalCartesiansBits) {
+    const HeightGrid grid = LoadEmbeddedHeightGrid();
+    std::vector<GeodeticPoint> viewpoints(std::begin(nearAndFar), std::end(nearAndFar));
+    viewpoints.push_back({35.4225, 138.1392, 3013});  // 54 km west at 3013 m
+    viewpoints.push_back({34.70, 138.74, -20});       // south, below sea level
+    viewpoints.push_back({35.35, 138.75, 2000});      // on the grid
+    for (const GeodeticPoint& viewpoint : viewpoints) {
+        const GeographicLib::LocalCartesian library(viewpoint.latitude, viewpoint.longitude, viewpoint.height,
+                                                    GeographicLib::Geocentric::WGS84());
+        const GridFrame shared(grid, viewpoint);
+        long differing = 0;
+        for (int i = 1; i <= grid.rows; ++i) {
+            for (int j = 1; j <= grid.columns; ++j) {
+                const GeodeticPoint node = GridNodePosition(grid, i, j);
+                double e0 = 0, n0 = 0, u0 = 0, e1 = 0, n1 = 0, u1 = 0;
+                library.Forward(node.latitude, node.longitude, node.height, e0, n0, u0);
+                shared.Forward(i, j, e1, n1, u1);
+                differing += std::memcmp(&e0, &e1, sizeof e0) != 0 || std::memcmp(&n0, &n1, sizeof n0) != 0 ||
+                             std::memcmp(&u0, &u1, sizeof u0) != 0;
+            }
+        }
+        EXPECT_EQ(differing, 0) << viewpoint.latitude << " " << viewpoint.longitude;
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QString>
 
+#include "astro/time_scales.h"
+
 namespace tovenka {
 namespace {
 
@@ -43,8 +45,13 @@ std::optional<std::int32_t> TrackCrossing(const SunTrack& track, std::int32_t co
     return std::nullopt;
 }
 
-QImage DrawSunTrackOverlay(const SunTrack& track, std::int32_t viewWidth, std::int32_t viewHeight,
-                           double selectedDate, std::vector<QRect>* labelBoxes) {
+namespace {
+
+// The overlay of a track: `label` writes a position's time, `lines` go at the top left, one under
+// the other.
+QImage DrawOverlay(const SunTrack& track, std::int32_t viewWidth, std::int32_t viewHeight,
+                   std::string (*label)(std::int32_t), const std::vector<std::string>& lines,
+                   std::vector<QRect>* labelBoxes) {
     QImage overlay(viewWidth, viewHeight, QImage::Format_RGB32);
     overlay.fill(Qt::white);
     QPainter painter(&overlay);
@@ -74,20 +81,34 @@ QImage DrawSunTrackOverlay(const SunTrack& track, std::int32_t viewWidth, std::i
         if (!withText) continue;
         // Where the steps lie close together (short lenses) a label is left out rather than
         // written over the last one; every disc stays.
-        const QString label = QString::fromStdString(TrackLabel(track.trackSeconds[i]));
-        const QRect box(x + 5, y - 5, painter.fontMetrics().horizontalAdvance(label), painter.fontMetrics().height());
+        const QString time = QString::fromStdString(label(track.trackSeconds[i]));
+        const QRect box(x + 5, y - 5, painter.fontMetrics().horizontalAdvance(time), painter.fontMetrics().height());
         if (!lastLabel.isNull() && box.intersects(lastLabel)) continue;
-        painter.drawText(box.left(), box.top() + ascent, label);
+        painter.drawText(box.left(), box.top() + ascent, time);
         lastLabel = box;
         if (labelBoxes) labelBoxes->push_back(box);
     }
     DrawSummitMark(painter, track, viewWidth / 2);
-    text(15, 135, TrackDateLine(selectedDate));
-    text(15, 160, TrackEventLine(track));
+    for (std::size_t n = 0; n < lines.size(); ++n) text(15, 135 + 25 * static_cast<std::int32_t>(n), lines[n]);
     for (int i = 1; i <= track.lineEnd && i < track.trackCount; ++i) {
         painter.drawLine(track.trackX[i - 1], track.trackY[i - 1], track.trackX[i], track.trackY[i]);
     }
     return overlay;
+}
+
+}  // namespace
+
+QImage DrawSunTrackOverlay(const SunTrack& track, std::int32_t viewWidth, std::int32_t viewHeight,
+                           double selectedDate, std::vector<QRect>* labelBoxes) {
+    return DrawOverlay(track, viewWidth, viewHeight, TrackLabel, {TrackDateLine(selectedDate), TrackEventLine(track)},
+                       labelBoxes);
+}
+
+QImage DrawPreciseSunTrackOverlay(const PreciseSunTrack& track, std::int32_t viewWidth, std::int32_t viewHeight,
+                                  double selectedDate, std::vector<QRect>* labelBoxes) {
+    std::vector<std::string> lines{TrackDateLine(selectedDate), TrackEventLine(track.track)};
+    if (const std::string crossing = PreciseCrossingLine(track); !crossing.empty()) lines.push_back(crossing);
+    return DrawOverlay(track.track, viewWidth, viewHeight, PreciseTrackLabel, lines, labelBoxes);
 }
 
 SunTrackDrawing DrawSunTrack(const ViewFields& fields, double selectedDate, const GeoPoint& viewpoint,
@@ -100,6 +121,20 @@ SunTrackDrawing DrawSunTrack(const ViewFields& fields, double selectedDate, cons
     if (drawing.track.trackInView == 0) {
         drawing.missMessageDue = true;
         drawing.missMessage = TrackOutOfViewMessage(selectedDate);
+    }
+    return drawing;
+}
+
+SunTrackDrawing DrawPreciseSunTrack(const ViewFields& fields, double selectedDate, const PreciseAim& aim) {
+    SunTrackDrawing drawing;
+    const PreciseSunTrack track =
+        ComputePreciseSunTrack({fields.Projection(), fields.viewWidth, fields.viewHeight, selectedDate}, aim);
+    drawing.track = track.track;
+    drawing.overlay = DrawPreciseSunTrackOverlay(track, fields.viewWidth, fields.viewHeight, selectedDate);
+    if (drawing.track.trackInView == 0) {
+        drawing.missMessageDue = true;
+        drawing.missMessage =
+            InPreciseYears(DecodeDate(selectedDate)) ? TrackOutOfViewMessage(selectedDate) : PreciseYearsMessage();
     }
     return drawing;
 }

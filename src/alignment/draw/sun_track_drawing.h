@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "alignment/precise_display.h"
 #include "alignment/sun_track.h"
 #include "terrain/view_fields.h"
 
@@ -29,10 +30,18 @@ struct SunTrackDrawing {
 SunTrackDrawing DrawSunTrack(const ViewFields& fields, double selectedDate, const GeoPoint& viewpoint,
                              double semidiameter, SunriseState& sunriseState);
 
+// The same for the precise model, aimed at `aim` (the current viewpoint's).
+SunTrackDrawing DrawPreciseSunTrack(const ViewFields& fields, double selectedDate, const PreciseAim& aim);
+
 // The overlay drawn for an already computed track; `labelBoxes`, when given, receives the
 // rectangles of the time labels drawn, in track order.
 QImage DrawSunTrackOverlay(const SunTrack& track, std::int32_t viewWidth, std::int32_t viewHeight,
                            double selectedDate, std::vector<QRect>* labelBoxes = nullptr);
+
+// The overlay of a precise track: the same drawing with the positions' times to the second, and
+// the moment the sun's centre meets the target under the sunrise or sunset time.
+QImage DrawPreciseSunTrackOverlay(const PreciseSunTrack& track, std::int32_t viewWidth, std::int32_t viewHeight,
+                                  double selectedDate, std::vector<QRect>* labelBoxes = nullptr);
 
 // The row at which the track's connecting line passes `column`, or nullopt when it does not.
 std::optional<std::int32_t> TrackCrossing(const SunTrack& track, std::int32_t column);

@@ -35,8 +35,10 @@ GeoPoint TForm1::CurrentViewpoint() const {
 void TForm1::DrawSunTrackOnView() {
     HideScrubMarker();  // it belonged to the track drawn before
     const GeoPoint viewpoint = CurrentViewpoint();
-    SunTrackDrawing drawing = DrawSunTrack(state_.terrain.view, state_.sun.selectedDate, viewpoint,
-                                           SemidiameterOn(state_.sun.selectedDate, viewpoint), state_.sun.sunriseState);
+    SunTrackDrawing drawing =
+        PreciseChosen() ? DrawPreciseSunTrack(state_.terrain.view, state_.sun.selectedDate, PreciseAimHere())
+                        : DrawSunTrack(state_.terrain.view, state_.sun.selectedDate, viewpoint,
+                                       SemidiameterOn(state_.sun.selectedDate, viewpoint), state_.sun.sunriseState);
     sunOverlay_ = std::move(drawing.overlay);
     track_ = drawing.track;
     state_.sun.riseMode = track_.riseMode;
@@ -52,12 +54,19 @@ void TForm1::DrawSunTrackOnView() {
 }
 
 void TForm1::ShowSearchResults() {
-    ComboBox1->clear();
+    ShowDayListModel(nullptr);
     const AlignmentResults& r = state_.sun.alignment;
-    if (r.alignmentCount <= 0) return;
+    QStringList days;
+    for (int i = 0; i < r.alignmentCount; ++i) days << QString::fromStdString(FormatShortDate(r.alignmentDates[i]));
+    ShowDayList(days, r.alignmentDates[0]);
+}
+
+void TForm1::ShowDayList(const QStringList& days, double firstDate) {
+    ComboBox1->clear();
+    if (days.isEmpty()) return;
     {
         const QSignalBlocker blocker(ComboBox1);
-        for (int i = 0; i < r.alignmentCount; ++i) ComboBox1->addItem(QString::fromStdString(FormatShortDate(r.alignmentDates[i])));
+        ComboBox1->addItems(days);
         ComboBox1->setCurrentIndex(0);
     }
     MonthCalendar1->show();
@@ -65,13 +74,14 @@ void TForm1::ShowSearchResults() {
     Panel6->show();
     ComboBox1->show();
     Label21->show();
-    state_.sun.selectedDate = r.alignmentDates[0];
+    state_.sun.selectedDate = firstDate;
     DrawSunTrackOnView();
     const QSignalBlocker blocker(MonthCalendar1);
     MonthCalendar1->setSelectedDate(ToQDate(state_.sun.selectedDate));
 }
 
 void TForm1::RunAlignmentSearch() {
+    if (PreciseChosen()) return RunPreciseAlignmentSearch();
     const ViewpointAlignment found = PrepareAlignmentSearch(CurrentViewpoint(), state_.terrain.view.summitAltitude,
                                                             std::floor(Today()), state_.sun.alignment.pendingEntryDates);
     if (found.status == AlignmentStatus::tooClose) {
@@ -104,14 +114,16 @@ void TForm1::Button10Click() {
     LookUpViewpoint(name);
     RunAlignmentSearch();
     if (track_.trackInView > 0) {
-        std::vector<double> days;
-        for (int i = 0; i < std::min(state_.sun.alignment.alignmentCount, 2); ++i) days.push_back(state_.sun.alignment.alignmentDates[i]);
-        const DatesUpdate updated = [&] {
-            const auto lock = WaitForLibraryLock(state_.library.entries.libraryPath);
-            return UpdateCurrentEntryDates(state_.library.entries, state_.viewpoint.name, days);
-        }();
-        ReportError(updated.problem);
-        if (!updated.saved.ok) ReportError(updated.saved.error);
+        if (!PreciseChosen()) {  // the library keeps the program's own days
+            std::vector<double> days;
+            for (int i = 0; i < std::min(state_.sun.alignment.alignmentCount, 2); ++i) days.push_back(state_.sun.alignment.alignmentDates[i]);
+            const DatesUpdate updated = [&] {
+                const auto lock = WaitForLibraryLock(state_.library.entries.libraryPath);
+                return UpdateCurrentEntryDates(state_.library.entries, state_.viewpoint.name, days);
+            }();
+            ReportError(updated.problem);
+            if (!updated.saved.ok) ReportError(updated.saved.error);
+        }
     } else {
         EndAlignmentDisplay();
         MonthCalendar1->hide();
@@ -131,7 +143,7 @@ void TForm1::Button9Click() {
 }
 
 void TForm1::ComboBox1Click() {
-    const auto date = ParseShortDate(ComboBox1->currentText().toStdString());
+    const auto date = ParseShortDate(ComboBox1->currentText().section(QLatin1Char(' '), 0, 0).toStdString());
     if (!date) return;
     state_.sun.selectedDate = EncodeDate(date->year, date->month, date->day);
     {
@@ -218,6 +230,7 @@ void TForm1::FormMouseDown(Qt::MouseButton button) {
 void TForm1::ConnectAlignmentHandlers() {
     connect(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
     connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Click(); });
+    connect(ModelPrecise, &QRadioButton::toggled, this, [this] { ModelClick(); });
 }
 
 }  // namespace tovenka

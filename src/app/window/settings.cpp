@@ -37,4 +37,15 @@ void SaveLibraryChoice(const std::string& libraryPath, LibraryChoice choice) {
     settings.sync();
 }
 
+bool ReadPreciseModelChosen() {
+    QSettings settings(QStringLiteral("Tovenka"), QStringLiteral("Tovenka"));
+    return settings.value(QStringLiteral("Window/model")).toString() == QStringLiteral("precise");
+}
+
+void SavePreciseModelChosen(bool precise) {
+    QSettings settings(QStringLiteral("Tovenka"), QStringLiteral("Tovenka"));
+    settings.setValue(QStringLiteral("Window/model"), precise ? QStringLiteral("precise") : QStringLiteral("standard"));
+    settings.sync();
+}
+
 }  // namespace tovenka

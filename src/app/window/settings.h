@@ -1,5 +1,6 @@
 #pragma once
-// The one thing kept between runs: the name of the viewpoint shown when the window closed.
+// What is kept between runs: the name of the viewpoint shown when the window closed, and the
+// model the days and the sun are computed with.
 #include <string>
 
 namespace tovenka {
@@ -17,5 +18,10 @@ void SaveLastViewpoint(const std::string& listEditText);
 enum class LibraryChoice { none, copy, original };
 LibraryChoice ReadLibraryChoice(const std::string& libraryPath);
 void SaveLibraryChoice(const std::string& libraryPath, LibraryChoice choice);
+
+// The model chosen under 計算方式: group "Window", key "model", "precise" for 精密; anything else,
+// or nothing stored, is the program's own model.
+bool ReadPreciseModelChosen();
+void SavePreciseModelChosen(bool precise);
 
 }  // namespace tovenka

@@ -35,6 +35,7 @@ class QWebEngineView;
 
 namespace tovenka {
 
+class PreciseAim;
 class RingShape;
 class StartupProgress;
 
@@ -96,6 +97,11 @@ public:
     QLabel* Label9Notice = nullptr;
     QFrame* Panel10 = nullptr;
     QWebEngineView* WebBrowser2 = nullptr;
+    // 計算方式, above the mini-map: the program's own model (標準) or the precise one (精密).
+    QFrame* ModelPanel = nullptr;
+    QLabel* ModelCaption = nullptr;
+    QRadioButton* ModelStandard = nullptr;
+    QRadioButton* ModelPrecise = nullptr;
 
     // Register panel.
     QFrame* Panel7 = nullptr;
@@ -199,6 +205,10 @@ public:
     void FormMouseMove(QPoint at);
     void FormMouseDown(Qt::MouseButton button);
     void HideScrubMarker();  // the ring and the time box go, with the sun they pointed at
+    // The model under 計算方式. With 精密 the day list, the track, its read-out and the picker's
+    // days come from the precise model, aimed at the skyline; the library's dates do not.
+    bool PreciseChosen() const { return ModelPrecise->isChecked(); }
+    void ModelClick();  // remembers the choice; days on show are searched again with it
     const SunTrack& track() const { return track_; }
     const ScrubPoint& scrub() const { return scrub_; }
 
@@ -274,6 +284,11 @@ private:
     void ConnectPickerHandlers();
     void ConnectAlignmentHandlers();
     GeoPoint CurrentViewpoint() const;
+    void ShowDayList(const QStringList& days, double firstDate);  // the days found, the first one's track
+    void ShowDayListModel(const PreciseAim* aim);  // the list's caption and width; nullptr: 標準
+    const PreciseAim& PreciseAimHere();  // the precise target of the current viewpoint, kept while it stays
+    void RunPreciseAlignmentSearch();
+    PickedPointLabels PrecisePickedPointLabels();  // the picker's days from the precise model, and its caption
     void SetUpPickerBrowser();
     QString ElevationService() const;
     void LookUpElevation(const PickDecision& pick);
@@ -313,6 +328,8 @@ private:
     bool pickerBrowserReady_ = false;
     SunTrack track_;                                     // the last track drawn
     ScrubPoint scrub_;                                   // the sun under the mouse; x 0: none
+    std::shared_ptr<const PreciseAim> preciseAim_;       // the last viewpoint's precise target
+    int standardDayListWidth_ = 0;                       // ComboBox1's width for dates alone
 };
 
 }  // namespace tovenka

@@ -178,6 +178,15 @@ void TForm1::CreateControls() {
         {&F::Label24, "Label24", {8, 16, 160, 0}, "", "", small},
         {&F::Label25, "Label25", {8, 31, 160, 0}, "", "", small},
     });
+    // 計算方式, in the strip above the mini-map's frame, clear of every other control.
+    MakeControls(this, Panel4, {{&F::ModelPanel, "ModelPanel", {480, 0, 287, 17}, "", "", 0, menuColour}});
+    MakeControls(this, ModelPanel, {
+        {&F::ModelCaption, "ModelCaption", {2, 2, 0, 0}, "計算方式", "", small},
+        {&F::ModelStandard, "ModelStandard", {58, 0, 56, 17}, "標準", "このプログラム本来の計算（時刻は分単位）", small},
+        {&F::ModelPrecise, "ModelPrecise", {116, 0, 56, 17}, "精密",
+         "太陽の精密な位置、WGS84の地球、大気差と山の稜線で秒単位まで計算します", small},
+    });
+    ModelStandard->setChecked(true);
     MakeControls(this, Panel9, {{&F::Label9Notice, "Panel9Caption", {0, 0, 217, 25}, "インターネットに接続されていません", "", exactBox}});
     MakeControls(this, Panel10, {{&F::WebBrowser2, "WebBrowser2", {0, 0, 287, 199}}});
 

@@ -14,6 +14,7 @@
 #include "library/alignment_calendar.h"
 #include "library/entry_fields.h"
 #include "library/library_edits.h"
+#include "library/precise_library_search.h"
 #include "library/split_fields.h"
 #include "library/viewpoint_lookup.h"
 
@@ -103,8 +104,11 @@ void TForm1::Button45Click() {
     if (path.isEmpty()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);  // every entry's days are searched
     const double today = std::floor(Today());
-    const CalendarEntries collected = CollectCalendarEntries(state_.library.entries, today, LibraryAlignmentSearch());
-    const std::string text = AlignmentCalendar(collected.entries, today);
+    // The days of the model chosen under 計算方式 (the precise one's to the second).
+    const bool precise = PreciseChosen();
+    const CalendarEntries collected = CollectCalendarEntries(
+        state_.library.entries, today, precise ? PreciseLibraryAlignmentSearch() : LibraryAlignmentSearch());
+    const std::string text = AlignmentCalendar(collected.entries, today, precise);
     QApplication::restoreOverrideCursor();
     for (const auto& problem : collected.problems) ReportError(problem.message);
     // Written whole or not at all: the new file replaces an old one only once it is complete.
