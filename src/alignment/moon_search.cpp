@@ -25,10 +25,12 @@ constexpr double declinationChange = 7.33 * 1.06 * 1.1;
 
 // Steps of the scan for the next crossing, seconds: the moon's altitude changes one way only
 // within an hour of a crossing unless the level lies within about half a degree of its
-// culmination, which the summit never does from where it is seen.
+// culmination, where a crossing can be missed; in Japan the moon culminates at least 25
+// degrees up, far above the summit seen from anywhere off the mountain.
 constexpr double scanStep = 3600.0;
 // The next crossing of a level in the same direction comes at least this long after the last,
-// seconds: the moon rises 10 to 90 minutes later each day from 24 to 46 degrees north.
+// seconds: it comes 10 to 95 minutes later each day from 24 to 46 degrees north, for any level
+// the moon passes by more than a degree (eraMoon98 over 19 years).
 constexpr double leastCrossingInterval = 23 * 3600.0;
 // The skyline's crossing lies within this of the crossing at its top elevation (the steps of
 // SolveCrossing), seconds: crossings at the top this far outside the window are still looked at.

@@ -20,6 +20,8 @@ namespace tovenka {
 // Days searched unless told otherwise: two years.
 inline constexpr int moonSearchDays = 730;
 
+// A crossing: `date` is its JST date and every time counts from that date's 0:00, so a contact
+// on the day before or after (the moon near midnight) lies below 0 or from 86400 on.
 struct MoonEvent : PreciseEvent {
     double illuminated = 0.0;      // lit fraction of the disc, 0 to 1
     double age = 0.0;              // days since the last new moon
