@@ -1,8 +1,11 @@
 // The precise model per viewpoint: a year's search (point and skyline targets), the skyline
-// itself, and the full sun chain the search samples sparsely.
+// itself, and the full sun chain the search samples sparsely; two years of the moon's search,
+// its day track and its full chain.
 #include <benchmark/benchmark.h>
 
+#include "alignment/moon_search.h"
 #include "alignment/precise_search.h"
+#include "astro/precise_moon.h"
 #include "base/constants.h"
 #include "astro/precise_sun.h"
 #include "terrain/skyline.h"
@@ -64,9 +67,47 @@ void BM_PreciseSunFullChain(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(ComputePreciseSun(instant, preciseViewpoints[0].point));
 }
 
+// Two years of the moon aimed at the summit point (3750 m).
+void BM_MoonSearch(benchmark::State& state) {
+    const PreciseViewpoint& v = preciseViewpoints[state.range(0)];
+    PreciseSearchInput input =
+        YearFrom2027(v.point, PointTarget(v.point, {summitLatitude, summitLongitude, 3750.0}));
+    input.days = moonSearchDays;
+    state.SetLabel(v.label);
+    for (auto _ : state) benchmark::DoNotOptimize(SearchMoonAlignments(input));
+}
+
+// Two years of the moon aimed at the skyline, the skyline included.
+void BM_MoonSearchSkyline(benchmark::State& state) {
+    const PreciseViewpoint& v = preciseViewpoints[state.range(0)];
+    const HeightGrid grid = LoadEmbeddedHeightGrid();
+    state.SetLabel(v.label);
+    for (auto _ : state) {
+        const Skyline skyline = ComputeSkyline(grid, v.point);
+        PreciseSearchInput input = YearFrom2027(v.point, SkylineTarget(skyline));
+        input.days = moonSearchDays;
+        benchmark::DoNotOptimize(SearchMoonAlignments(input));
+    }
+}
+
+// The moon every two minutes through a day (721 places and phases).
+void BM_MoonTrack(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(ComputeMoonTrack(preciseViewpoints[0].point, {2027, 5, 20}));
+}
+
+// One full computation of the moon with its phase and age (the command line's).
+void BM_PreciseMoonFullChain(benchmark::State& state) {
+    const PreciseInstant instant = InstantFromJst({2027, 5, 20}, 19 * 3600.0);
+    for (auto _ : state) benchmark::DoNotOptimize(ComputePreciseMoon(instant, preciseViewpoints[0].point));
+}
+
 BENCHMARK(BM_PreciseSearch)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreciseSearchSkyline)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreciseSkyline)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreciseSunFullChain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoonSearch)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoonSearchSkyline)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoonTrack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreciseMoonFullChain)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,14 +5,13 @@
 
 #include <cmath>
 
+#include "astro/apparent_place.h"
+
 namespace tovenka {
 namespace {
 
 // The sun's semidiameter at 1 au, the almanac's 15'59.63", radians.
 constexpr double semidiameterAtOneAu = 959.63 * ERFA_DAS2R;
-
-// Steps of the sampled states are counted from J2000.0 TT.
-double DaysFromJ2000(const JulianDate& jd) { return (jd.whole - ERFA_DJ00) + jd.fraction; }
 
 }  // namespace
 
@@ -38,29 +37,12 @@ SunState ComputeSunState(const JulianDate& tt, NutationSeries series) {
     return state;
 }
 
-SunSamples::SunSamples(double stepDays, NutationSeries series) : stepDays_(stepDays), series_(series) {}
-
-const SunState& SunSamples::Sample(long long index) {
-    const auto found = samples_.find(index);
-    if (found != samples_.end()) return found->second;
-    ++computed_;
-    return samples_.emplace(index, ComputeSunState({ERFA_DJ00, static_cast<double>(index) * stepDays_}, series_)).first->second;
-}
+SunSamples::SunSamples(double stepDays, NutationSeries series)
+    : samples_(stepDays, [series](const JulianDate& tt) { return ComputeSunState(tt, series); }) {}
 
 SunState SunSamples::At(const JulianDate& tt) {
-    const double steps = DaysFromJ2000(tt) / stepDays_;
-    const double base = std::floor(steps);
-    const double p = steps - base;
-    const auto index = static_cast<long long>(base);
-    // Lagrange weights of the samples at -1, 0, 1 and 2 steps.
-    const std::array<double, 4> w = {-p * (p - 1) * (p - 2) / 6, (p + 1) * (p - 1) * (p - 2) / 2,
-                                     -(p + 1) * p * (p - 2) / 2, (p + 1) * p * (p - 1) / 6};
-    if (last_[0] == nullptr || index != lastIndex_) {
-        // References into the map stay valid as it grows.
-        last_ = {&Sample(index - 1), &Sample(index), &Sample(index + 1), &Sample(index + 2)};
-        lastIndex_ = index;
-    }
-    const std::array<const SunState*, 4>& s = last_;
+    const auto [s, p] = samples_.Near(tt);
+    const std::array<double, 4> w = CubicWeights(p);
     const auto mix = [&](auto member) {
         double value = 0;
         for (int k = 0; k < 4; ++k) value += w[k] * member(*s[k]);
@@ -79,46 +61,78 @@ SunState SunSamples::At(const JulianDate& tt) {
     return out;
 }
 
-TopocentricSun ObserveSun(const SunState& state, const PreciseInstant& instant, const GeodeticPoint& observer) {
+namespace {
+
+// The Earth's barycentric position and velocity and its heliocentric position, as ERFA takes them.
+struct EarthArrays {
+    double barycentric[2][3];
+    double heliocentric[3];
+};
+
+EarthArrays ArraysOf(const SunState& state) {
+    EarthArrays e;
+    for (int i = 0; i < 3; ++i) {
+        e.barycentric[0][i] = state.earthBarycentric[i];
+        e.barycentric[1][i] = state.earthVelocity[i];
+        e.heliocentric[i] = state.earthHeliocentric[i];
+    }
+    return e;
+}
+
+}  // namespace
+
+eraASTROM ObserverPlace(const SunState& state, const PreciseInstant& instant, const GeodeticPoint& observer) {
     const double era = eraEra00(instant.ut1.whole, instant.ut1.fraction);
     const double tioLocator = eraSp00(instant.tt.whole, instant.tt.fraction);
-    double earth[2][3], heliocentric[3];
-    for (int i = 0; i < 3; ++i) {
-        earth[0][i] = state.earthBarycentric[i];
-        earth[1][i] = state.earthVelocity[i];
-        heliocentric[i] = state.earthHeliocentric[i];
-    }
-    // The observer's place, velocity (diurnal aberration included) and the CIO-based
-    // bias-precession-nutation; polar motion and refraction left out.
+    EarthArrays earth = ArraysOf(state);
     eraASTROM astrom;
-    eraApco(instant.tt.whole, instant.tt.fraction, earth, heliocentric, state.cipX, state.cipY, state.cioLocator, era,
-            observer.longitude * ERFA_DD2R, observer.latitude * ERFA_DD2R, observer.height, 0.0, 0.0, tioLocator,
-            0.0, 0.0, &astrom);
+    eraApco(instant.tt.whole, instant.tt.fraction, earth.barycentric, earth.heliocentric, state.cipX, state.cipY,
+            state.cioLocator, era, observer.longitude * ERFA_DD2R, observer.latitude * ERFA_DD2R, observer.height, 0.0,
+            0.0, tioLocator, 0.0, 0.0, &astrom);
+    return astrom;
+}
 
-    // The sun as it was when the light left it: astrom.eh points from the sun to the observer.
-    const double lightTimeDays = astrom.em * ERFA_AULT / ERFA_DAYSEC;
-    double toSun[3];
-    for (int i = 0; i < 3; ++i) toSun[i] = -astrom.eh[i] * astrom.em - lightTimeDays * state.sunVelocity[i];
+eraASTROM GeocentrePlace(const SunState& state, const JulianDate& tt) {
+    EarthArrays earth = ArraysOf(state);
+    eraASTROM astrom;
+    eraApcg(tt.whole, tt.fraction, earth.barycentric, earth.heliocentric, &astrom);
+    return astrom;
+}
+
+std::array<double, 3> ObserverGeocentric(const eraASTROM& place, const SunState& state) {
+    return {place.eb[0] - state.earthBarycentric[0], place.eb[1] - state.earthBarycentric[1],
+            place.eb[2] - state.earthBarycentric[2]};
+}
+
+HorizonDirection ApparentDirection(eraASTROM place, std::array<double, 3> toBody) {
     double distance = 0, natural[3];
-    eraPn(toSun, &distance, natural);
-
+    eraPn(toBody.data(), &distance, natural);
     double aberrated[3], intermediate[3];
-    eraAb(natural, astrom.v, astrom.em, astrom.bm1, aberrated);
-    eraRxp(astrom.bpn, aberrated, intermediate);
+    eraAb(natural, place.v, place.em, place.bm1, aberrated);
+    eraRxp(place.bpn, aberrated, intermediate);
     double rightAscension = 0, declination = 0;
     eraC2s(intermediate, &rightAscension, &declination);
     double azimuth = 0, zenithDistance = 0, hourAngle = 0, observedDec = 0, observedRa = 0;
-    eraAtioq(eraAnp(rightAscension), declination, &astrom, &azimuth, &zenithDistance, &hourAngle, &observedDec,
+    eraAtioq(eraAnp(rightAscension), declination, &place, &azimuth, &zenithDistance, &hourAngle, &observedDec,
              &observedRa);
-
-    TopocentricSun sun;
-    sun.azimuth = eraAnp(azimuth) * ERFA_DR2D;
-    sun.altitude = 90.0 - zenithDistance * ERFA_DR2D;
-    sun.distance = distance;
-    sun.semidiameter = std::asin(std::sin(semidiameterAtOneAu) / distance) * ERFA_DR2D;
-    return sun;
+    return {eraAnp(azimuth) * ERFA_DR2D, 90.0 - zenithDistance * ERFA_DR2D};
 }
 
+TopocentricSun ObserveSun(const SunState& state, const PreciseInstant& instant, const GeodeticPoint& observer) {
+    const eraASTROM astrom = ObserverPlace(state, instant, observer);
+    // The sun as it was when the light left it: astrom.eh points from the sun to the observer.
+    const double lightTimeDays = astrom.em * ERFA_AULT / ERFA_DAYSEC;
+    std::array<double, 3> toSun;
+    for (int i = 0; i < 3; ++i) toSun[i] = -astrom.eh[i] * astrom.em - lightTimeDays * state.sunVelocity[i];
+    const HorizonDirection d = ApparentDirection(astrom, toSun);
+
+    TopocentricSun sun;
+    sun.azimuth = d.azimuth;
+    sun.altitude = d.altitude;
+    sun.distance = std::sqrt(toSun[0] * toSun[0] + toSun[1] * toSun[1] + toSun[2] * toSun[2]);
+    sun.semidiameter = std::asin(std::sin(semidiameterAtOneAu) / sun.distance) * ERFA_DR2D;
+    return sun;
+}
 TopocentricSun ComputePreciseSun(const PreciseInstant& instant, const GeodeticPoint& observer) {
     return ObserveSun(ComputeSunState(instant.tt), instant, observer);
 }

@@ -6,8 +6,8 @@
 // The expensive quantities (the ephemeris and the precession-nutation) change slowly; SunSamples
 // takes them at fixed steps of TT and interpolates, the rest is computed at every instant.
 #include <array>
-#include <unordered_map>
 
+#include "astro/state_samples.h"
 #include "astro/time_scales.h"
 #include "base/geodetic_point.h"
 
@@ -36,16 +36,10 @@ class SunSamples {
 public:
     explicit SunSamples(double stepDays, NutationSeries series = NutationSeries::full2000A);
     SunState At(const JulianDate& tt);
-    int computedSamples() const { return computed_; }
+    int computedSamples() const { return samples_.computedSamples(); }
 
 private:
-    const SunState& Sample(long long index);
-    double stepDays_;
-    NutationSeries series_;
-    std::unordered_map<long long, SunState> samples_;  // by steps from J2000.0 TT
-    long long lastIndex_ = 0;                          // the four samples the last instant used
-    std::array<const SunState*, 4> last_{};
-    int computed_ = 0;
+    StateSamples<SunState> samples_;
 };
 
 struct TopocentricSun {

@@ -1,6 +1,7 @@
 #include "cli/cli_app.h"
 
 #include "cli/cli_arguments.h"
+#include "cli/precise_commands.h"
 
 namespace tovenka::cli {
 
@@ -11,6 +12,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     Action action;
     AddGeometryCommand(app, action);
     AddSunCommands(app, action);
+    AddMoonCommand(app, action);
     AddGridCommand(app, action);
     AddRenderCommand(app, action);
     AddAlignmentCommand(app, action);

@@ -109,23 +109,32 @@ void AddRefreshCommand(CLI::App& library, Action& action) {
 
 void AddCalendarCommand(CLI::App& library, Action& action) {
     struct Args {
-        std::string file, today;
+        std::string file, today, body = "sun";
         ModelOptions model;
     };
     auto args = std::make_shared<Args>();
     auto* cmd = library.add_subcommand("calendar", "An iCalendar file of every entry's alignment days of the year");
     cmd->add_option("FILE", args->file, "location.csv (code page 932)")->required();
     cmd->add_option("--today", args->today, "YYYY/MM/DD; default: today in Japan Standard Time");
+    cmd->add_option("--body", args->body,
+                    "sun (the default), moon (パール富士, always the precise model) or both")
+        ->check(CLI::IsMember({"sun", "moon", "both"}));
     AddModelOption(*cmd, args->model);
     cmd->callback([args, &action] {
         const double today = TodayArgument(args->today);
         const bool precise = args->model.Precise();
-        if (precise) CheckPreciseYear(DecodeDate(today));
-        action = [args, today, precise] {
+        const bool sun = args->body != "moon", moon = args->body != "sun";
+        if (precise || moon) CheckPreciseYear(DecodeDate(today));
+        if (moon) CheckPreciseYear(DecodeDate(today + 364));
+        const CalendarBodies bodies = !moon ? CalendarBodies::sun : sun ? CalendarBodies::both : CalendarBodies::moon;
+        action = [args, today, precise, sun, moon, bodies] {
             const ViewpointLibrary lib = ExistingLibrary(args->file);
+            const EntryAlignmentSearch sunSearch =
+                !sun ? EntryAlignmentSearch() : precise ? PreciseLibraryAlignmentSearch() : LibraryAlignmentSearch();
             const CalendarEntries collected = CollectCalendarEntries(
-                lib, today, precise ? PreciseLibraryAlignmentSearch() : LibraryAlignmentSearch());
-            return nlohmann::ordered_json(AlignmentCalendar(collected.entries, today, precise));  // printed as it stands
+                lib, today, sunSearch, moon ? PreciseLibraryMoonSearch() : EntryMoonSearch());
+            // printed as it stands
+            return nlohmann::ordered_json(AlignmentCalendar(collected.entries, today, precise, bodies));
         };
     });
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "alignment/moon_search.h"
 #include "alignment/precise_search.h"
 #include "base/constants.h"
 #include "astro/atmospheric_refraction.h"
@@ -17,12 +18,6 @@ namespace {
 // Longest window of one call, days (ten years).
 constexpr int longestWindow = 3660;
 
-// A value rounded to `decimals` places for printing.
-double Rounded(double value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
-    return std::round(value * scale) / scale;
-}
-
 double Finite(double value, double low, double high, const char* what) {
     if (!std::isfinite(value) || value < low || value > high) {
         throw BadInput(std::string(what) + " must be a number from " + std::to_string(static_cast<int>(low)) + " to " +
@@ -33,17 +28,6 @@ double Finite(double value, double low, double high, const char* what) {
 
 // Terrestrial refraction coefficient: from bending away (-1) to the curvature of the earth (1).
 double Coefficient(double k) { return Finite(k, -1, 1, "--k"); }
-// Air temperature, degrees Celsius.
-double Temperature(double t) { return Finite(t, -60, 60, "--temperature"); }
-
-// Checked position in double precision (the same ranges as the program's float32 ones).
-GeodeticPoint Position(double latitude, double longitude, double height, const char* lat, const char* lon,
-                       const char* elev) {
-    Latitude(latitude, lat);
-    Longitude(longitude, lon);
-    Elevation(height, elev);
-    return {latitude, longitude, height};
-}
 
 // "LAT,LON,HEIGHT".
 GeodeticPoint TargetPoint(const std::string& text) {
@@ -65,11 +49,65 @@ GeodeticPoint TargetPoint(const std::string& text) {
 
 const char* SideName(SunSide side) { return side == SunSide::setting ? "setting" : "rising"; }
 
+// A contact's clock time: one on the day before or after the event's (the moon near midnight)
+// shows that day's clock.
 nlohmann::ordered_json OptionalTime(const std::optional<double>& seconds) {
-    return seconds ? nlohmann::ordered_json(SecondsText(*seconds)) : nlohmann::ordered_json(nullptr);
+    if (!seconds) return nullptr;
+    return SecondsText(*seconds - 86400.0 * std::floor(std::round(*seconds) / 86400.0));
+}
+
+// The fields every body's event has, in their order, without `best`.
+nlohmann::ordered_json EventFields(const PreciseEvent& e) {
+    return {{"date", FormatShortDate(e.date)},
+            {"time", SecondsText(e.time)},
+            {"side", SideName(e.side)},
+            {"offsetArcmin", Rounded(e.offset, 2)},
+            {"azimuth", Rounded(e.azimuth, 5)},
+            {"altitude", Rounded(e.altitude, 5)},
+            {"firstContact", OptionalTime(e.firstContact)},
+            {"lastContact", OptionalTime(e.lastContact)}};
+}
+
+nlohmann::ordered_json SunEvents(const PreciseSearchInput& input) {
+    nlohmann::ordered_json events = nlohmann::ordered_json::array();
+    for (const PreciseEvent& e : SearchPreciseAlignments(input).events) {
+        nlohmann::ordered_json event = EventFields(e);
+        event["best"] = e.best;
+        events.push_back(std::move(event));
+    }
+    return events;
+}
+
+nlohmann::ordered_json MoonEvents(const PreciseSearchInput& input) {
+    nlohmann::ordered_json events = nlohmann::ordered_json::array();
+    for (const MoonEvent& e : SearchMoonAlignments(input).events) {
+        nlohmann::ordered_json event = EventFields(e);
+        event["illuminated"] = Rounded(e.illuminated, 4);
+        event["age"] = Rounded(e.age, 3);
+        event["brightLimbAngle"] = Rounded(e.brightLimbAngle, 2);
+        event["sunAltitude"] = Rounded(e.sunAltitude, 3);
+        event["best"] = e.best;
+        events.push_back(std::move(event));
+    }
+    return events;
 }
 
 }  // namespace
+
+double Rounded(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
+
+double Temperature(double t) { return Finite(t, -60, 60, "--temperature"); }
+
+GeodeticPoint Position(double latitude, double longitude, double height, const char* lat, const char* lon,
+                       const char* elev) {
+    Latitude(latitude, lat);
+    Longitude(longitude, lon);
+    Elevation(height, elev);
+    return {latitude, longitude, height};
+}
 
 void CheckPreciseYear(const CivilDate& date) {
     if (!InPreciseYears(date)) {
@@ -95,15 +133,17 @@ void AddModelOption(CLI::App& cmd, ModelOptions& options) {
 void AddPreciseAlignmentOptions(CLI::App& cmd, ModelOptions& model, PreciseAlignmentOptions& options) {
     AddModelOption(cmd, model);
     model.precise = {
-        cmd.add_option("--body", options.body, "precise: the body to align, sun")->check(CLI::IsMember({"sun"})),
+        cmd.add_option("--body", options.body, "precise: the body to align, sun (the default) or moon")
+            ->check(CLI::IsMember({"sun", "moon"})),
         cmd.add_option("--target", options.target, "precise: skyline (the default) or point")
             ->check(CLI::IsMember({"skyline", "point"})),
         cmd.add_option("--target-point", options.targetPoint,
                        "precise: LAT,LON,HEIGHT of the point target (default: the summit at 3750 m)"),
         cmd.add_option("--k", options.k, "precise: terrestrial refraction coefficient (default 0.13)"),
         cmd.add_option("--temperature", options.temperature, "precise: air temperature, Celsius (default 10)"),
-        cmd.add_option("--days", options.days, "precise: days from --today on (default 365)"),
+        cmd.add_option("--days", options.days, "precise: days from --today on (default 365; the moon 730)"),
     };
+    options.daysOption = model.precise.back();
 }
 
 Action PreciseAlignmentAction(double latitude, double longitude, double elevation, const CivilDate& today,
@@ -111,14 +151,16 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
     const GeodeticPoint viewpoint = Position(latitude, longitude, elevation, "LAT", "LON", "ELEV");
     const double k = Coefficient(options.k);
     const double temperature = Temperature(options.temperature);
-    if (options.days < 1 || options.days > longestWindow) {
+    const bool moon = options.body == "moon";
+    const bool daysGiven = options.daysOption != nullptr && options.daysOption->count() > 0;
+    const int days = !daysGiven && moon ? moonSearchDays : options.days;
+    if (days < 1 || days > longestWindow) {
         throw BadInput("--days must be a whole number from 1 to " + std::to_string(longestWindow));
     }
     if (!options.targetPoint.empty() && options.target != "point") throw BadInput("--target-point needs --target point");
     const bool point = options.target == "point";
     const GeodeticPoint summit{summitLatitude, summitLongitude, 3750.0};
     const GeodeticPoint targetPoint = options.targetPoint.empty() ? summit : TargetPoint(options.targetPoint);
-    const int days = options.days;
     CheckPreciseYear(today);
     CheckPreciseYear(AddDays(today, days - 1));
     return [=] {
@@ -157,20 +199,10 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
         }
         target["k"] = k;
         target["temperature"] = temperature;
-        const PreciseSearchResult result = SearchPreciseAlignments(input);
-        nlohmann::ordered_json events = nlohmann::ordered_json::array();
-        for (const PreciseEvent& e : result.events) {
-            events.push_back({{"date", FormatShortDate(e.date)},
-                              {"time", SecondsText(e.time)},
-                              {"side", SideName(e.side)},
-                              {"offsetArcmin", Rounded(e.offset, 2)},
-                              {"azimuth", Rounded(e.azimuth, 5)},
-                              {"altitude", Rounded(e.altitude, 5)},
-                              {"firstContact", OptionalTime(e.firstContact)},
-                              {"lastContact", OptionalTime(e.lastContact)},
-                              {"best", e.best}});
-        }
-        return nlohmann::ordered_json{{"model", "precise"}, {"body", "sun"}, {"target", target}, {"events", events}};
+        return nlohmann::ordered_json{{"model", "precise"},
+                                      {"body", moon ? "moon" : "sun"},
+                                      {"target", target},
+                                      {"events", moon ? MoonEvents(input) : SunEvents(input)}};
     };
 }
 

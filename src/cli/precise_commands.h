@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "astro/atmospheric_refraction.h"
+#include "base/geodetic_point.h"
 #include "base/date_value.h"
 #include "cli/cli_arguments.h"
 #include "terrain/precise_geometry.h"
@@ -24,12 +25,13 @@ struct ModelOptions {
 void AddModelOption(CLI::App& cmd, ModelOptions& options);
 
 struct PreciseAlignmentOptions {
-    std::string body = "sun";
+    std::string body = "sun";        // sun or moon
     std::string target = "skyline";  // skyline or point
     std::string targetPoint;         // LAT,LON,HEIGHT
     double k = defaultRefractionCoefficient;
     double temperature = defaultAirTemperature;
-    int days = 365;
+    int days = 365;                  // the sun's default; the moon's is moonSearchDays
+    const CLI::Option* daysOption = nullptr;  // given on the command line or not
 };
 void AddPreciseAlignmentOptions(CLI::App& cmd, ModelOptions& model, PreciseAlignmentOptions& options);
 
@@ -54,10 +56,21 @@ void AddPreciseGeometryOptions(CLI::App& cmd, ModelOptions& model, PreciseGeomet
 Action PreciseGeometryAction(const double (&observer)[3], const double (&target)[3],
                              const PreciseGeometryOptions& options);
 
+// tovenka-cli moon DATE TIME LAT LON ELEV [--temperature T]
+void AddMoonCommand(CLI::App& app, Action& action);
+
 // Refuses a year the precise model does not cover.
 void CheckPreciseYear(const CivilDate& date);
 
 // "H:MM:SS" of seconds after 0:00, rounded to the second.
 std::string SecondsText(double seconds);
+
+// Air temperature, degrees Celsius, checked for range.
+double Temperature(double t);
+// A checked position in double precision (the same ranges as the program's float32 ones).
+GeodeticPoint Position(double latitude, double longitude, double height, const char* lat, const char* lon,
+                       const char* elev);
+// A value rounded to `decimals` places for printing.
+double Rounded(double value, int decimals);
 
 }  // namespace tovenka::cli

@@ -20,9 +20,13 @@
 #include "terrain/draw/cloud_picture.h"
 #include "terrain/draw/jpeg_writer.h"
 #include "terrain/draw/render_view.h"
+#include "alignment/draw/moon_track_drawing.h"
 #include "alignment/draw/sun_track_drawing.h"
+#include "alignment/moon_search.h"
+#include "astro/precise_moon.h"
 #include "astro/sun_position.h"
 #endif
+#include "cli/precise_commands.h"
 
 namespace tovenka::cli {
 namespace {
@@ -79,7 +83,8 @@ void EnsureGuiApplication() {
 }
 
 nlohmann::ordered_json Render(const GeoPoint& viewpoint, ViewSize size, const std::string& out, PictureFile kind,
-                              bool alignment, std::optional<std::uint64_t> seed, std::optional<CivilDate> sunDate) {
+                              bool alignment, std::optional<std::uint64_t> seed, std::optional<CivilDate> sunDate,
+                              std::optional<CivilDate> moonDate) {
     EnsureGuiApplication();
     const HeightGrid grid = LoadEmbeddedHeightGrid();
     const QImage cloud = LoadCloudPicture();
@@ -97,6 +102,15 @@ nlohmann::ordered_json Render(const GeoPoint& viewpoint, ViewSize size, const st
                                               viewpoint.longitude),
                            sunriseState);
         CombineSunOverlay(view.picture, sun->overlay);
+    }
+    // The day's moon (the precise model) every two minutes, its discs with their lit parts.
+    std::optional<MoonTrackPicture> moon;
+    if (moonDate) {
+        const std::vector<MoonTrackPoint> track =
+            ComputeMoonTrack({viewpoint.latitude, viewpoint.longitude, viewpoint.elevation}, *moonDate);
+        const double date = EncodeDate(moonDate->year, moonDate->month, moonDate->day);
+        moon = DrawMoonTrack(view.picture, track, view.fields.Projection(), HorizonDip(viewpoint.elevation),
+                             TrackDateLine(date));
     }
     if (kind == PictureFile::png) {
         if (!view.picture.save(QString::fromStdString(out), "PNG")) throw BadInput("cannot write " + out);
@@ -137,6 +151,14 @@ nlohmann::ordered_json Render(const GeoPoint& viewpoint, ViewSize size, const st
                              : nullptr;
         result["message"] = sun->missMessageDue ? nlohmann::ordered_json(sun->missMessage) : nullptr;
     }
+    if (moon) {
+        const auto time = [](const std::optional<double>& t) {
+            return t ? nlohmann::ordered_json(SecondsText(*t)) : nlohmann::ordered_json(nullptr);
+        };
+        result["moonTrackDrawn"] = moon->drawn;
+        result["firstMoonTime"] = time(moon->first);
+        result["lastMoonTime"] = time(moon->last);
+    }
     return result;
 }
 #endif
@@ -149,7 +171,7 @@ void AddRenderCommand(CLI::App& app, Action& action) {
         std::string size = "1017x354", out;
         bool alignment = false;
         std::string seed;
-        std::string sunDate;
+        std::string sunDate, moonDate;
     };
     auto args = std::make_shared<Args>();
     auto* cmd = app.add_subcommand("render", "Draw Mount Fuji's silhouette as seen from a viewpoint into a PNG or JPEG file");
@@ -161,6 +183,8 @@ void AddRenderCommand(CLI::App& app, Action& action) {
     cmd->add_flag("--alignment", args->alignment, "the alignment display: a flat silhouette against an orange sky");
     cmd->add_option("--seed", args->seed, "fixes the cloud band's offset, so that two runs give the same picture");
     cmd->add_option("--sun-date", args->sunDate, "YYYY/MM/DD: draws that day's sun track over the picture");
+    cmd->add_option("--moon-date", args->moonDate,
+                    "YYYY/MM/DD: draws that day's moon (the precise model) every two minutes with its phase");
     cmd->callback([args, &action] {
         const GeoPoint viewpoint{Latitude(args->position[0], "LAT"), Longitude(args->position[1], "LON"),
                                  Elevation(args->position[2], "ELEV")};
@@ -168,11 +192,16 @@ void AddRenderCommand(CLI::App& app, Action& action) {
         const PictureFile kind = OutputKind(args->out);
         std::optional<CivilDate> sunDate;
         if (!args->sunDate.empty()) sunDate = DateArgument(args->sunDate);
+        std::optional<CivilDate> moonDate;
+        if (!args->moonDate.empty()) {
+            moonDate = DateArgument(args->moonDate);
+            CheckPreciseYear(*moonDate);
+        }
 #ifdef TOVENKA_CLI_WITH_DRAW
         const std::optional<std::uint64_t> seed = SeedArgument(args->seed);
-        action = [=] { return Render(viewpoint, size, args->out, kind, args->alignment, seed, sunDate); };
+        action = [=] { return Render(viewpoint, size, args->out, kind, args->alignment, seed, sunDate, moonDate); };
 #else
-        (void)viewpoint, (void)size, (void)kind, (void)action, (void)sunDate, (void)SeedArgument(args->seed);
+        (void)viewpoint, (void)size, (void)kind, (void)action, (void)sunDate, (void)moonDate, (void)SeedArgument(args->seed);
         throw BadInput("render: this build has no drawing layer (configured without Qt)");
 #endif
     });

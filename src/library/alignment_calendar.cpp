@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 #include "base/date_value.h"
 #include "base/decimal_text.h"
@@ -91,10 +94,47 @@ std::string NameHash(std::string_view name) {
     return text;
 }
 
+// The moon's searches on SearchAll's threads: it hands back the sun's kind of days, so each
+// search leaves its moon days under its viewpoint (one viewpoint, one result: entries at the
+// same place share them).
+std::vector<std::vector<MoonCalendarDay>> SearchAllMoonDays(const std::vector<GeoPoint>& viewpoints, double today,
+                                                            const EntryMoonSearch& search, unsigned threads) {
+    const auto key = [](const GeoPoint& v) { return std::tuple(v.latitude, v.longitude, v.elevation); };
+    std::map<std::tuple<float, float, float>, std::vector<MoonCalendarDay>> found;
+    std::mutex mutex;
+    SearchAll(viewpoints, today,
+              [&](const GeoPoint& viewpoint, double day) {
+                  std::vector<MoonCalendarDay> days = search(viewpoint, day);
+                  const std::lock_guard lock(mutex);
+                  found[key(viewpoint)] = std::move(days);
+                  return std::vector<AlignmentDay>();
+              },
+              {}, threads);
+    std::vector<std::vector<MoonCalendarDay>> days;
+    for (const GeoPoint& v : viewpoints) days.push_back(found[key(v)]);
+    return days;
+}
+
+// The calendar's name after whose days it holds.
+const char* CalendarName(CalendarBodies bodies) {
+    switch (bodies) {
+        case CalendarBodies::moon: return "X-WR-CALNAME:パール富士";
+        case CalendarBodies::both: return "X-WR-CALNAME:ダイヤモンド富士・パール富士";
+        case CalendarBodies::sun: break;
+    }
+    return "X-WR-CALNAME:ダイヤモンド富士";
+}
+
 }  // namespace
 
 CalendarEntries CollectCalendarEntries(const ViewpointLibrary& library, double today,
                                        const EntryAlignmentSearch& search, unsigned threads) {
+    return CollectCalendarEntries(library, today, search, EntryMoonSearch(), threads);
+}
+
+CalendarEntries CollectCalendarEntries(const ViewpointLibrary& library, double today,
+                                       const EntryAlignmentSearch& sunSearch, const EntryMoonSearch& moonSearch,
+                                       unsigned threads) {
     CalendarEntries collected;
     std::vector<CalendarEntry> candidates;
     for (int entry = 1; entry <= library.libraryCount(); ++entry) {
@@ -106,23 +146,29 @@ CalendarEntries CollectCalendarEntries(const ViewpointLibrary& library, double t
         }
         if (!position.usable()) continue;
         candidates.push_back({entry, fields[entry_field::name], fields[entry_field::description], position.viewpoint, FieldDecimalValue(fields[entry_field::latitude]),
-                              FieldDecimalValue(fields[entry_field::longitude]), {}});
+                              FieldDecimalValue(fields[entry_field::longitude]), {}, {}});
     }
     std::vector<GeoPoint> viewpoints;
     for (const CalendarEntry& c : candidates) viewpoints.push_back(c.viewpoint);
-    const auto days = SearchAll(viewpoints, today, search, {}, threads);
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        if (days[i].empty()) continue;
-        candidates[i].days = days[i];
-        collected.entries.push_back(std::move(candidates[i]));
+    if (sunSearch) {
+        const auto days = SearchAll(viewpoints, today, sunSearch, {}, threads);
+        for (std::size_t i = 0; i < candidates.size(); ++i) candidates[i].days = days[i];
+    }
+    if (moonSearch) {
+        const auto moonDays = SearchAllMoonDays(viewpoints, today, moonSearch, threads);
+        for (std::size_t i = 0; i < candidates.size(); ++i) candidates[i].moonDays = moonDays[i];
+    }
+    for (CalendarEntry& c : candidates) {
+        if (!c.days.empty() || !c.moonDays.empty()) collected.entries.push_back(std::move(c));
     }
     return collected;
 }
 
-std::string AlignmentCalendar(const std::vector<CalendarEntry>& entries, double today, bool toTheSecond) {
+std::string AlignmentCalendar(const std::vector<CalendarEntry>& entries, double today, bool toTheSecond,
+                              CalendarBodies bodies) {
     std::string out;
     for (const char* line : {"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Tovenka//Diamond Fuji days//JA",
-                             "CALSCALE:GREGORIAN", "X-WR-CALNAME:ダイヤモンド富士", "BEGIN:VTIMEZONE",
+                             "CALSCALE:GREGORIAN", CalendarName(bodies), "BEGIN:VTIMEZONE",
                              "TZID:Asia/Tokyo", "BEGIN:STANDARD", "DTSTART:19700101T000000", "TZOFFSETFROM:+0900",
                              "TZOFFSETTO:+0900", "TZNAME:JST", "END:STANDARD", "END:VTIMEZONE"}) {
         AppendLine(out, line);
@@ -131,18 +177,28 @@ std::string AlignmentCalendar(const std::vector<CalendarEntry>& entries, double 
     for (const CalendarEntry& entry : entries) {
         char geo[64];
         std::snprintf(geo, sizeof geo, "GEO:%.6f;%.6f", entry.geoLatitude, entry.geoLongitude);
-        for (const AlignmentDay& day : entry.days) {
-            const char* side = day.time < 0.5 ? "朝日" : "夕日";
+        const auto event = [&](const std::string& uid, const std::string& start, const std::string& summary,
+                               const std::string& description) {
             AppendLine(out, "BEGIN:VEVENT");
-            AppendLine(out, "UID:" + BasicDate(day.date) + "-" + NameHash(entry.name) + "@tovenka");
+            AppendLine(out, "UID:" + uid + "@tovenka");
             AppendLine(out, "DTSTAMP:" + stamp);
-            AppendLine(out, "DTSTART;TZID=Asia/Tokyo:" + BasicDateTime(day.date, day.time, toTheSecond));
-            AppendLine(out, "SUMMARY:" + EscapeText(entry.name + " ダイヤモンド富士"));
-            AppendLine(out, "DESCRIPTION:" + EscapeText(std::string(side) + "のダイヤモンド富士 " + ClockText(day.time, toTheSecond) +
-                                                       "\n" + entry.description));
+            AppendLine(out, "DTSTART;TZID=Asia/Tokyo:" + start);
+            AppendLine(out, "SUMMARY:" + EscapeText(entry.name + " " + summary));
+            AppendLine(out, "DESCRIPTION:" + EscapeText(description + "\n" + entry.description));
             AppendLine(out, "LOCATION:" + EscapeText(entry.name));
             AppendLine(out, geo);
             AppendLine(out, "END:VEVENT");
+        };
+        for (const AlignmentDay& day : entry.days) {
+            const char* side = day.time < 0.5 ? "朝日" : "夕日";
+            event(BasicDate(day.date) + "-" + NameHash(entry.name), BasicDateTime(day.date, day.time, toTheSecond),
+                  "ダイヤモンド富士", std::string(side) + "のダイヤモンド富士 " + ClockText(day.time, toTheSecond));
+        }
+        for (const MoonCalendarDay& day : entry.moonDays) {
+            event(BasicDate(day.date) + "-moon-" + NameHash(entry.name), BasicDateTime(day.date, day.time, true),
+                  "パール富士",
+                  std::string(day.setting ? "月の入り" : "月の出") + "のパール富士 " + ClockText(day.time, true) +
+                      " (輝面比 " + std::to_string(std::lround(day.illuminated * 100)) + "%)");
         }
     }
     AppendLine(out, "END:VCALENDAR");

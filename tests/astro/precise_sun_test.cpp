@@ -13,13 +13,7 @@
 namespace tovenka {
 namespace {
 
-// Angle between two directions given as azimuth and altitude, arc-seconds.
-double Separation(double azimuth1, double altitude1, double azimuth2, double altitude2) {
-    const double d = 3.14159265358979323846 / 180.0;
-    const double c = std::sin(altitude1 * d) * std::sin(altitude2 * d) +
-                     std::cos(altitude1 * d) * std::cos(altitude2 * d) * std::cos((azimuth1 - azimuth2) * d);
-    return std::acos(std::min(1.0, c)) / d * 3600.0;
-}
+using reference::Separation;
 
 TEST(PreciseSun, WithinAnArcSecondOfAstropy) {
     const auto rows = reference::ReadTable("sun_directions.csv");

@@ -145,7 +145,8 @@ TEST(PreciseCli, BadInputIsOneLineAndStatus2) {
         with({"--model", "precise", "--target", "point", "--target-point", "95,138.73,3776"}),
         with({"--model", "precise", "--k", "nan"}),
         with({"--model", "precise", "--days", "0"}),
-        with({"--model", "precise", "--body", "moon"}),
+        with({"--model", "precise", "--body", "mars"}),
+        with({"--body", "moon"}),  // the moon needs the precise model
         with({"--model", "precise", "--refresh"}),
         with({"--model", "precise", "--today", "1959/12/31"}),
         {"alignment", "35.36", "138.74", "2500", "--model", "precise"},  // on the grid: no skyline

@@ -61,6 +61,76 @@ TEST(AlignmentCalendar, OneEventPerDayInJapanStandardTime) {
     EXPECT_EQ(ContentLines(AlignmentCalendar({entry}, today + 30)).size(), lines.size());
 }
 
+TEST(AlignmentCalendar, TheMoonsDaysAtTheSecondAndTheCalendarsName) {
+    const double today = EncodeDate(2027, 1, 1);
+    CalendarEntry entry;
+    entry.entry = 1;
+    entry.name = "田貫湖";
+    entry.description = "キャンプ場";
+    entry.days = {{EncodeDate(2027, 4, 21), (6 * 60 + 5) / 1440.0}};
+    entry.moonDays = {{EncodeDate(2027, 4, 21), (19 * 3600 + 12 * 60 + 34) / 86400.0, false, 0.996},
+                      {EncodeDate(2027, 8, 9), (4 * 3600 + 5 * 60 + 6) / 86400.0, true, 0.0349}};
+    const std::vector<std::string> lines = ContentLines(AlignmentCalendar({entry}, today, false, CalendarBodies::both));
+    const auto count = [&lines](const std::string& line) { return std::count(lines.begin(), lines.end(), line); };
+    EXPECT_EQ(count("X-WR-CALNAME:ダイヤモンド富士・パール富士"), 1);
+    EXPECT_EQ(count("BEGIN:VEVENT"), 3);
+    EXPECT_EQ(count("DTSTART;TZID=Asia/Tokyo:20270421T060500"), 1);  // the sun in whole minutes
+    EXPECT_EQ(count("DTSTART;TZID=Asia/Tokyo:20270421T191234"), 1);  // the moon to the second
+    EXPECT_EQ(count("SUMMARY:田貫湖 パール富士"), 2);
+    EXPECT_EQ(count("DESCRIPTION:月の出のパール富士 19:12:34 (輝面比 100%)\\nキャンプ場"), 1);
+    EXPECT_EQ(count("DESCRIPTION:月の入りのパール富士 4:05:06 (輝面比 3%)\\nキャンプ場"), 1);
+    // The sun's and the moon's events of one day keep UIDs of their own.
+    std::vector<std::string> uids;
+    for (const std::string& line : lines) {
+        if (line.rfind("UID:20270421", 0) == 0) uids.push_back(line);
+    }
+    ASSERT_EQ(uids.size(), 2u);
+    EXPECT_NE(uids[0], uids[1]);
+
+    const auto name = [&](CalendarBodies bodies) {
+        const std::vector<std::string> l = ContentLines(AlignmentCalendar({}, today, false, bodies));
+        return *std::find_if(l.begin(), l.end(), [](const std::string& x) { return x.rfind("X-WR-CALNAME:", 0) == 0; });
+    };
+    EXPECT_EQ(name(CalendarBodies::sun), "X-WR-CALNAME:ダイヤモンド富士");
+    EXPECT_EQ(name(CalendarBodies::moon), "X-WR-CALNAME:パール富士");
+}
+
+// The moon's searches run beside the sun's: an entry with moon days only is kept, and entries
+// at one place share their result.
+TEST(CollectCalendarEntries, TheMoonsDaysBesideTheSuns) {
+    ViewpointLibrary library;
+    for (const char* line : {"East,e,x,35.3,139.5,10,", "West,w,x,35.3,138.5,10,", "East again,a,x,35.3,139.5,10,",
+                             "Nowhere,n,x,35.3,140.5,10,"}) {
+        library.libraryLines.push_back(LibraryLine::Built(line));
+    }
+    const EntryAlignmentSearch sun = [](const GeoPoint& viewpoint, double today) {
+        if (viewpoint.longitude > 139.0f) return std::vector<AlignmentDay>{};
+        return std::vector<AlignmentDay>{{today + 1, 0.25}};
+    };
+    const EntryMoonSearch moon = [](const GeoPoint& viewpoint, double today) {
+        if (viewpoint.longitude > 140.0f) return std::vector<MoonCalendarDay>{};
+        return std::vector<MoonCalendarDay>{{today + 2, 0.5, viewpoint.longitude > 139.0f, viewpoint.longitude / 200}};
+    };
+    const double today = EncodeDate(2027, 1, 1);
+    const CalendarEntries both = CollectCalendarEntries(library, today, sun, moon, 2);
+    ASSERT_EQ(both.entries.size(), 3u);
+    EXPECT_EQ(both.entries[0].name, "East");
+    EXPECT_TRUE(both.entries[0].days.empty());
+    ASSERT_EQ(both.entries[0].moonDays.size(), 1u);
+    EXPECT_TRUE(both.entries[0].moonDays[0].setting);
+    EXPECT_EQ(both.entries[1].name, "West");
+    EXPECT_EQ(both.entries[1].days.size(), 1u);
+    ASSERT_EQ(both.entries[1].moonDays.size(), 1u);
+    EXPECT_FALSE(both.entries[1].moonDays[0].setting);
+    EXPECT_FLOAT_EQ(static_cast<float>(both.entries[1].moonDays[0].illuminated * 200), 138.5f);
+    EXPECT_EQ(both.entries[2].name, "East again");
+    EXPECT_EQ(both.entries[2].moonDays.size(), 1u);
+
+    const CalendarEntries moonOnly = CollectCalendarEntries(library, today, EntryAlignmentSearch(), moon);
+    ASSERT_EQ(moonOnly.entries.size(), 3u);
+    for (const CalendarEntry& e : moonOnly.entries) EXPECT_TRUE(e.days.empty());
+}
+
 TEST(CollectCalendarEntries, SearchesEveryUsablePosition) {
     ViewpointLibrary library;
     for (const char* line : {"Dated,d,x,35.1,139.5,10,2025/09/01,2026/04/01", "Marked,m,x,35.2,139.5,10,OB,OB",

@@ -1,6 +1,8 @@
 #pragma once
 // Reads the reference tables beside this file: '#' lines are notes, the first other line
 // names the columns, every further line is one case.
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -36,6 +38,14 @@ inline std::vector<Row> ReadTable(const std::string& name) {
         rows.push_back(row);
     }
     return rows;
+}
+
+// Angle between two directions given as azimuth and altitude (degrees), arc-seconds.
+inline double Separation(double azimuth1, double altitude1, double azimuth2, double altitude2) {
+    const double d = 3.14159265358979323846 / 180.0;
+    const double c = std::sin(altitude1 * d) * std::sin(altitude2 * d) +
+                     std::cos(altitude1 * d) * std::cos(altitude2 * d) * std::cos((azimuth1 - azimuth2) * d);
+    return std::acos(std::min(1.0, c)) / d * 3600.0;
 }
 
 }  // namespace tovenka::reference
