@@ -414,6 +414,19 @@ private Q_SLOTS:
         QCOMPARE(DayList(*form), standard);
         QCOMPARE(form->Label21->text(), caption);
         QCOMPARE(form->ComboBox1->geometry(), box);
+
+        // The same on the register panel, for a point typed in.
+        form->Edit2->setText(QStringLiteral("35.315790"));
+        form->Edit3->setText(QStringLiteral("139.465682"));
+        form->Edit21->setText(QStringLiteral("4"));
+        form->Button41->click();
+        form->Button9->click();
+        QVERIFY(form->Panel7->isVisible());
+        QCOMPARE(DayList(*form), standard);
+        form->ModelPrecise->click();
+        QCOMPARE(DayList(*form), precise);
+        form->ModelStandard->click();
+        QCOMPARE(DayList(*form), standard);
         QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join(" | ")));
     }
 

@@ -83,11 +83,18 @@ void TForm1::RunPreciseAlignmentSearch() {
     }
 }
 
-PickedPointLabels TForm1::PrecisePickedPointLabels() {
+PickedPointLabels TForm1::PickedPointLabelsOfTheModel(const AlignmentResults& standard) {
+    if (!PreciseChosen()) {
+        Label31->setText(Q(std::string(alignmentDaysCaption)));
+        Label31->setToolTip(QString());
+        Label31->adjustSize();
+        return AlignmentLabels(standard.alignmentCount, standard.alignmentDates, standard.alignmentTimes);
+    }
     const PreciseAim& aim = PreciseAimHere();
     const PreciseDays found = SearchPreciseDays(aim, Today());
     Label31->setText(Q(PrecisePickerCaption(aim)));
     Label31->setToolTip(aim.onSkyline() ? QString() : summitPointNote);
+    Label31->adjustSize();
     std::vector<double> dates, times;
     for (const PreciseEvent& day : found.days) {
         dates.push_back(PreciseDayDate(day));

@@ -288,7 +288,8 @@ private:
     void ShowDayListModel(const PreciseAim* aim);  // the list's caption and width; nullptr: 標準
     const PreciseAim& PreciseAimHere();  // the precise target of the current viewpoint, kept while it stays
     void RunPreciseAlignmentSearch();
-    PickedPointLabels PrecisePickedPointLabels();  // the picker's days from the precise model, and its caption
+    // The picker's labels and caption from the model chosen: `standard`, or the precise model's days.
+    PickedPointLabels PickedPointLabelsOfTheModel(const AlignmentResults& standard);
     void SetUpPickerBrowser();
     QString ElevationService() const;
     void LookUpElevation(const PickDecision& pick);

@@ -265,21 +265,13 @@ void TForm1::AcceptPickedPoint(const PickDecision& pick, const ElevationReply& a
 }
 
 void TForm1::SearchPickedPoint() {
-    PickedPointLabels labels;
-    if (PreciseChosen()) {
-        labels = PrecisePickedPointLabels();
-    } else {
-        const GeoPoint viewpoint{state_.viewpoint.latitude, state_.viewpoint.longitude, state_.viewpoint.elevation};
-        const SummitDirection direction = ComputeSummitDirection(viewpoint, interactiveTargetHeight);
-        const AlignmentResults results = SearchAlignmentDates(
-            {viewpoint, direction.summitAzimuth, direction.summitAltitude}, std::floor(Today()),
-            state_.sun.alignment.pendingEntryDates);
-        state_.sun.alignment = results;
-        labels = AlignmentLabels(results.alignmentCount, results.alignmentDates, results.alignmentTimes);
-        Label31->setText(Q(std::string(alignmentDaysCaption)));
-        Label31->setToolTip(QString());
-    }
-    Label31->adjustSize();
+    const GeoPoint viewpoint{state_.viewpoint.latitude, state_.viewpoint.longitude, state_.viewpoint.elevation};
+    const SummitDirection direction = ComputeSummitDirection(viewpoint, interactiveTargetHeight);
+    const AlignmentResults results = SearchAlignmentDates(
+        {viewpoint, direction.summitAzimuth, direction.summitAltitude}, std::floor(Today()),
+        state_.sun.alignment.pendingEntryDates);
+    state_.sun.alignment = results;
+    const PickedPointLabels labels = PickedPointLabelsOfTheModel(results);
     Label30->setText(Q(labels.label30));
     Label32->setText(Q(labels.label32));
     Label30->setVisible(labels.showLabel30);
