@@ -94,7 +94,7 @@ std::optional<double> SolvePreciseUpperLimb(const PreciseSearchInput& input, con
                                             double elevation) {
     if (!InPreciseYears(date)) return std::nullopt;
     SunSamples daily(dailySampleStep);
-    return SolveLevel(DaySun(daily, input, date), elevation, side, 1, MeanNoon(input.viewpoint), std::nullopt,
+    return SolveLevel(DaySun(daily, input, date), elevation, 1, SunSpan(side, MeanNoon(input.viewpoint)), std::nullopt,
                       crossingTolerance);
 }
 
