@@ -57,7 +57,8 @@ TEST(MoonCli, AlignmentListsTwoYearsOfMoonDays) {
     EXPECT_GT(j["events"].back()["date"].get<std::string>(), "2027/07/01");
     std::vector<std::string> shorter = tanuki;
     shorter.insert(shorter.end(), {"--days", "100"});
-    for (const auto& e : Json(shorter)["events"]) EXPECT_LT(e["date"].get<std::string>(), "2026/04/11");
+    const auto shorterJson = Json(shorter);  // kept alive: the loop walks one of its members
+    for (const auto& e : shorterJson["events"]) EXPECT_LT(e["date"].get<std::string>(), "2026/04/11");
 }
 
 // The first rows of the astropy tables: the moon at 11:04:39 on 1990/08/19 and that
