@@ -40,7 +40,7 @@ std::string Clock(double seconds) { return FormatLongTime(std::round(seconds) / 
 PreciseAim::PreciseAim(const HeightGrid& grid, const GeoPoint& viewpoint)
     : viewpoint_(viewpoint), observer_{viewpoint.latitude, viewpoint.longitude, viewpoint.elevation} {
     auto skyline = std::make_shared<Skyline>(ComputeSkyline(grid, observer_));
-    GeodeticPoint point{summitLatitude, summitLongitude, interactiveTargetHeight};
+    GeodeticPoint point = preciseSummitPoint;
     PreciseDirection seen;
     if (skyline->ok()) {
         skyline_ = skyline;

@@ -159,8 +159,7 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
     }
     if (!options.targetPoint.empty() && options.target != "point") throw BadInput("--target-point needs --target point");
     const bool point = options.target == "point";
-    const GeodeticPoint summit{summitLatitude, summitLongitude, 3750.0};
-    const GeodeticPoint targetPoint = options.targetPoint.empty() ? summit : TargetPoint(options.targetPoint);
+    const GeodeticPoint targetPoint = options.targetPoint.empty() ? preciseSummitPoint : TargetPoint(options.targetPoint);
     CheckPreciseYear(today);
     CheckPreciseYear(AddDays(today, days - 1));
     return [=] {

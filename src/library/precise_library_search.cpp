@@ -21,7 +21,7 @@ auto SearchEntry(const HeightGrid& grid, const GeoPoint& entry, double today, Se
     PreciseSearchInput input;
     input.viewpoint = viewpoint;
     input.target = skyline.ok() ? SkylineTarget(skyline)
-                                : PointTarget(viewpoint, {summitLatitude, summitLongitude, 3750.0});
+                                : PointTarget(viewpoint, preciseSummitPoint);
     input.firstDay = DecodeDate(today);
     input.days = 365;
     return search(input);

@@ -3,9 +3,14 @@
 // ellipsoid (GeographicLib), with terrestrial refraction.
 #include <GeographicLib/LocalCartesian.hpp>
 
+#include "base/constants.h"
 #include "base/geodetic_point.h"
 
 namespace tovenka {
+
+// The precise model's summit point: the summit position the program's own model uses, taken as
+// WGS84, at the height the interactive search aims at.
+inline constexpr GeodeticPoint preciseSummitPoint{summitLatitude, summitLongitude, interactiveTargetHeight};
 
 // Refraction coefficient of the air between observer and target unless told otherwise.
 inline constexpr double defaultRefractionCoefficient = 0.13;

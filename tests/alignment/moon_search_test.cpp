@@ -112,7 +112,7 @@ TEST(MoonSearch, TwoYearsAtLakeTanuki) {
         EXPECT_LE(std::fabs(e.offset), preciseOffsetLimit) << what;
         EXPECT_GE(e.time, 0) << what;
         EXPECT_LT(e.time, 86400) << what;
-        if (i > 0) EXPECT_GT(DaysBetween(r.events[i - 1].date, e.date), 0) << what;
+        if (i > 0) { EXPECT_GT(DaysBetween(r.events[i - 1].date, e.date), 0) << what; }
         // Rising: the upper limb first, the lower limb last, a couple of minutes apart.
         ASSERT_TRUE(e.firstContact && e.lastContact) << what;
         EXPECT_LT(*e.firstContact, e.time) << what;
@@ -145,7 +145,7 @@ TEST(MoonSearch, DatesWithoutACrossingAndYearsOutsideTheModel) {
     for (int d = 0; d < 31; ++d) {
         const auto e = SolveMoonDay(input, AddDays({2027, 1, 1}, d));
         (e ? withCrossing : without) += 1;
-        if (e) EXPECT_EQ(e->side, SunSide::setting);
+        if (e) { EXPECT_EQ(e->side, SunSide::setting); }
     }
     EXPECT_EQ(without, 1);
     EXPECT_EQ(withCrossing, 30);

@@ -52,7 +52,7 @@ TEST(PreciseDisplay, TrackThroughTheCrossingOnTheDrawnTop) {
         EXPECT_LT((track.trackSeconds[0] - event) * (step / 120), 120) << c.name;
         int k = -1;
         for (int i = 0; i < track.trackCount; ++i) {
-            if (i > 0) EXPECT_EQ(track.trackSeconds[i] - track.trackSeconds[i - 1], step) << c.name << " " << i;
+            if (i > 0) { EXPECT_EQ(track.trackSeconds[i] - track.trackSeconds[i - 1], step) << c.name << " " << i; }
             if (track.trackSeconds[i] == std::lround(day.time)) k = i;
         }
         ASSERT_GE(k, 0) << c.name;

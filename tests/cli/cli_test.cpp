@@ -66,15 +66,7 @@ TEST(Cli, BadInputIsOneLineOnStandardErrorAndStatus2) {
         {"geometry", "35", "138.5", "50", "35.36", "138.7"},
         {"grid", "extra"},
     };
-    for (const auto& args : cases) {
-        const ToolRun r = RunTool(args);
-        std::string joined;
-        for (const auto& a : args) joined += a + " ";
-        EXPECT_EQ(r.status, badInputStatus) << joined;
-        EXPECT_EQ(r.out, "") << joined;
-        ASSERT_FALSE(r.err.empty()) << joined;
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << joined << r.err;
-    }
+    for (const auto& args : cases) ExpectRefused(args);
 }
 
 // Arguments that used to pass with a wrong answer and status 0: each is refused, its one-line

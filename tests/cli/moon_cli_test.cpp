@@ -130,15 +130,7 @@ TEST(MoonCli, BadInputIsOneLineAndStatus2) {
         {"library", "calendar", library, "--body", "moon", "--today", "2100/06/01"},
         {"library", "calendar", library, "--body", "stars"},
     };
-    for (const auto& args : cases) {
-        const ToolRun r = RunTool(args);
-        std::string joined;
-        for (const auto& a : args) joined += a + " ";
-        EXPECT_EQ(r.status, badInputStatus) << joined;
-        EXPECT_EQ(r.out, "") << joined;
-        ASSERT_FALSE(r.err.empty()) << joined;
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << joined << r.err;
-    }
+    for (const auto& args : cases) ExpectRefused(args);
 }
 
 }  // namespace

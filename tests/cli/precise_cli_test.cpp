@@ -155,15 +155,7 @@ TEST(PreciseCli, BadInputIsOneLineAndStatus2) {
         {"geometry", "35", "138.5", "50", "35.36", "138.73", "3776", "--k", "0.1"},
         {"library", "calendar", library, "--model", "precise", "--today", "2101/01/01"},
     };
-    for (const auto& args : cases) {
-        const ToolRun r = RunTool(args);
-        std::string joined;
-        for (const auto& a : args) joined += a + " ";
-        EXPECT_EQ(r.status, badInputStatus) << joined;
-        EXPECT_EQ(r.out, "") << joined;
-        ASSERT_FALSE(r.err.empty()) << joined;
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << joined << r.err;
-    }
+    for (const auto& args : cases) ExpectRefused(args);
 }
 
 }  // namespace

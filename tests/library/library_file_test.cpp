@@ -318,13 +318,13 @@ TEST_F(LibraryFile, SavesKeepWhatTheFileWas) {
     {
         ViewpointLibrary library = fresh(0640);
         const bool root = ::geteuid() == 0;
-        if (root) ASSERT_EQ(::chown(path.c_str(), 4321, 8765), 0);
+        if (root) { ASSERT_EQ(::chown(path.c_str(), 4321, 8765), 0); }
         library.libraryLines.pop_back();
         const LibraryFileResult saved = SaveViewpointLibrary(library);
         ASSERT_TRUE(saved.ok) << saved.error;
         EXPECT_EQ(status().st_mode & 07777, 0640u);
-        if (root) EXPECT_EQ(status().st_uid, 4321u);
-        if (root) EXPECT_EQ(status().st_gid, 8765u);
+        if (root) { EXPECT_EQ(status().st_uid, 4321u); }
+        if (root) { EXPECT_EQ(status().st_gid, 8765u); }
     }
     // A file made read-only stays as it is, and the message says why.
     for (const mode_t mode : {0444, 0400, 0}) {

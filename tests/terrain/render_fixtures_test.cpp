@@ -17,6 +17,7 @@
 
 #include "base/angles.h"
 #include "base/constants.h"
+#include "render_inputs.h"
 #include "terrain/draw/cloud_picture.h"
 #include "terrain/draw/render_view.h"
 #include "terrain/summit_geometry.h"
@@ -24,15 +25,6 @@
 
 namespace tovenka {
 namespace {
-
-const HeightGrid& Grid() {
-    static const HeightGrid grid = LoadEmbeddedHeightGrid();
-    return grid;
-}
-const QImage& Cloud() {
-    static const QImage cloud = LoadCloudPicture();
-    return cloud;
-}
 
 struct Case {
     GeoPoint viewpoint;

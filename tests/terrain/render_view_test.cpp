@@ -8,19 +8,11 @@
 #include <vector>
 
 #include "terrain/cloud_band.h"
+#include "render_inputs.h"
 #include "terrain/draw/cloud_picture.h"
 
 namespace tovenka {
 namespace {
-
-const HeightGrid& Grid() {
-    static const HeightGrid grid = LoadEmbeddedHeightGrid();
-    return grid;
-}
-const QImage& Cloud() {
-    static const QImage cloud = LoadCloudPicture();
-    return cloud;
-}
 
 RenderedView Render(const GeoPoint& viewpoint, int width, int height, bool alignment = false, int offset = 0) {
     return RenderView(Grid(), Cloud(), {viewpoint, width, height, alignment, offset});
