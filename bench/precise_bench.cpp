@@ -38,7 +38,7 @@ PreciseSearchInput YearFrom2027(const GeodeticPoint& viewpoint, const PreciseTar
 void BM_PreciseSearch(benchmark::State& state) {
     const PreciseViewpoint& v = preciseViewpoints[state.range(0)];
     const PreciseSearchInput input =
-        YearFrom2027(v.point, PointTarget(v.point, {summitLatitude, summitLongitude, 3750.0}));
+        YearFrom2027(v.point, PointTarget(v.point, preciseSummitPoint));
     state.SetLabel(v.label);
     for (auto _ : state) benchmark::DoNotOptimize(SearchPreciseAlignments(input));
 }
@@ -71,7 +71,7 @@ void BM_PreciseSunFullChain(benchmark::State& state) {
 void BM_MoonSearch(benchmark::State& state) {
     const PreciseViewpoint& v = preciseViewpoints[state.range(0)];
     PreciseSearchInput input =
-        YearFrom2027(v.point, PointTarget(v.point, {summitLatitude, summitLongitude, 3750.0}));
+        YearFrom2027(v.point, PointTarget(v.point, preciseSummitPoint));
     input.days = moonSearchDays;
     state.SetLabel(v.label);
     for (auto _ : state) benchmark::DoNotOptimize(SearchMoonAlignments(input));

@@ -16,7 +16,7 @@
 namespace tovenka {
 namespace {
 
-const GeodeticPoint summitPoint{summitLatitude, summitLongitude, 3750.0};
+const GeodeticPoint summitPoint = preciseSummitPoint;
 
 PreciseSearchInput Input(const GeodeticPoint& viewpoint, const PreciseTarget& target, const CivilDate& first,
                          int days = moonSearchDays) {

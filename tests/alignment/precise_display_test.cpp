@@ -75,7 +75,7 @@ TEST(PreciseDisplay, TheSummitPointWhereTheSkylineRefusesTheViewpoint) {
     const PreciseAim onGrid(Grid(), {35.3628f, 138.775f, 2000});
     EXPECT_FALSE(onGrid.onSkyline());
     EXPECT_NEAR(onGrid.target().azimuth,
-                ComputePreciseDirection(onGrid.observer(), {summitLatitude, summitLongitude, 3750.0}).azimuth, 1e-9);
+                ComputePreciseDirection(onGrid.observer(), preciseSummitPoint).azimuth, 1e-9);
     EXPECT_EQ(PreciseDayListCaption(onGrid), "ﾀﾞｲﾔﾓﾝﾄﾞ富士が見える日（精密・山頂点）");
     EXPECT_EQ(PrecisePickerCaption(onGrid), " ﾀﾞｲﾔﾓﾝﾄﾞ富士の見える日（精密・山頂点）");
     const PreciseAim far(Grid(), {35.345873f, 138.558366f, 669});
