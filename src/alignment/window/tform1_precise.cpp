@@ -14,9 +14,6 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// The caption above the day list with the program's own model.
-const QString standardDayListCaption = QStringLiteral("ﾀﾞｲﾔﾓﾝﾄﾞ富士が見える日");
-
 // Shown over a caption that names the summit point instead of the skyline.
 const QString summitPointNote =
     QStringLiteral("この地点は地形データの範囲内にあるため、稜線の代わりに山頂点（標高3750m）で計算しています");
@@ -45,8 +42,11 @@ const PreciseAim& TForm1::PreciseAimHere() {
 }
 
 void TForm1::ShowDayListModel(const PreciseAim* aim) {
-    if (standardDayListWidth_ == 0) standardDayListWidth_ = ComboBox1->width();
-    Label21->setText(aim ? Q(PreciseDayListCaption(*aim)) : standardDayListCaption);
+    if (standardDayListWidth_ == 0) {  // the first time: the list as the layout made it
+        standardDayListWidth_ = ComboBox1->width();
+        standardDayListCaption_ = Label21->text();
+    }
+    Label21->setText(aim ? Q(PreciseDayListCaption(*aim)) : standardDayListCaption_);
     Label21->setToolTip(aim && !aim->onSkyline() ? summitPointNote : QString());
     Label21->adjustSize();
     int width = standardDayListWidth_;

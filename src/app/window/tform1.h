@@ -331,6 +331,7 @@ private:
     ScrubPoint scrub_;                                   // the sun under the mouse; x 0: none
     std::shared_ptr<const PreciseAim> preciseAim_;       // the last viewpoint's precise target
     int standardDayListWidth_ = 0;                       // ComboBox1's width for dates alone
+    QString standardDayListCaption_;                     // Label21's caption for the program's own days
 };
 
 }  // namespace tovenka
