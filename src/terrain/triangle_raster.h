@@ -47,12 +47,13 @@ inline bool CoversPixelCentre(RasterPoint a, RasterPoint b, RasterPoint c, std::
 }
 
 // Calls span(y, xBegin, xEnd) with xBegin < xEnd (xEnd exclusive) for each row from firstRow
-// up to (not including) endRow of a picture `width` wide where the triangle covers pixels, top to
-// bottom. Degenerate triangles cover nothing. Either winding order gives the same pixels, and a
-// picture painted in bands of rows gets the same pixels as painted whole.
+// up to (not including) endRow where the triangle covers pixels of the columns firstColumn up
+// to (not including) endColumn, top to bottom. Degenerate triangles cover nothing. Either winding
+// order gives the same pixels, and a picture painted in boxes (bands of rows or of columns) gets
+// the same pixels as painted whole.
 template <class SpanFn>
-void RasterizeTriangleRows(RasterPoint a, RasterPoint b, RasterPoint c, std::int32_t width, std::int32_t firstRow,
-                           std::int32_t endRow, SpanFn&& span) {
+void RasterizeTriangleBox(RasterPoint a, RasterPoint b, RasterPoint c, std::int32_t firstColumn, std::int32_t endColumn,
+                          std::int32_t firstRow, std::int32_t endRow, SpanFn&& span) {
     using std::int64_t;
     using raster_detail::coordinateLimit;
     const auto clampPoint = [](RasterPoint p) {
@@ -71,8 +72,8 @@ void RasterizeTriangleRows(RasterPoint a, RasterPoint b, RasterPoint c, std::int
 
     const int64_t yFirst = std::max<int64_t>(firstRow, std::min({ay, by, cy}));
     const int64_t yLast = std::min<int64_t>(endRow - 1, std::max({ay, by, cy}) - 1);
-    const int64_t xFirst = std::max<int64_t>(0, std::min({ax, bx, cx}));
-    const int64_t xLast = std::min<int64_t>(width - 1, std::max({ax, bx, cx}) - 1);
+    const int64_t xFirst = std::max<int64_t>(firstColumn, std::min({ax, bx, cx}));
+    const int64_t xLast = std::min<int64_t>(endColumn - 1, std::max({ax, bx, cx}) - 1);
     if (yFirst > yLast || xFirst > xLast) return;
 
     // Edge p -> q in doubled coordinates, so that pixel centres (2x + 1, 2y + 1) are whole.
@@ -167,6 +168,13 @@ void RasterizeTriangleRows(RasterPoint a, RasterPoint b, RasterPoint c, std::int
             }
         }
     }
+}
+
+// The same over the rows firstRow up to endRow of a picture `width` wide.
+template <class SpanFn>
+void RasterizeTriangleRows(RasterPoint a, RasterPoint b, RasterPoint c, std::int32_t width, std::int32_t firstRow,
+                           std::int32_t endRow, SpanFn&& span) {
+    RasterizeTriangleBox(a, b, c, 0, width, firstRow, endRow, std::forward<SpanFn>(span));
 }
 
 // The same over the whole width x height picture.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 
+#include "terrain/draw/small_gradient_triangle.h"
 #include "terrain/triangle_raster.h"
 
 namespace tovenka {
@@ -68,6 +70,62 @@ TEST(FillGradientTriangle, TwoTrianglesMakeAnEvenVerticalGradient) {
     }
     EXPECT_LE(Distance(picture.pixel(50, 0), top), 1);
     EXPECT_LE(Distance(picture.pixel(50, 49), bottom), 1);
+}
+
+// The small triangles' shortcut paints what the general fill paints, to the bit: random
+// triangles a few pixels across, either winding, flat or shaded (near-white and near-black
+// corners push the channels past 0 and 255 before clamping), cut by the canvas's edges and by
+// a band of rows, degenerate ones among them.
+TEST(FillSmallGradientTriangle, PaintsWhatTheGeneralFillPaints) {
+    std::mt19937 random(20261213);
+    std::uniform_int_distribution<int> position(-4, 27), step(-5, 5), channel(0, 255), extreme(0, 3);
+    const auto colour = [&] {
+        switch (extreme(random)) {
+            case 0: return Rgb{255, 255, 255};
+            case 1: return Rgb{0, 0, 0};
+            default:
+                return Rgb{static_cast<std::uint8_t>(channel(random)), static_cast<std::uint8_t>(channel(random)),
+                           static_cast<std::uint8_t>(channel(random))};
+        }
+    };
+    int small = 0;
+    for (int n = 0; n < 20000; ++n) {
+        const int x = position(random), y = position(random);
+        const Rgb shade = colour();
+        const bool flat = n % 5 == 0;
+        const GradientVertex a{x, y, shade}, b{x + step(random), y + step(random), flat ? shade : colour()},
+            c{x + step(random), y + step(random), flat ? shade : colour()};
+        QImage general = Blank(24, 24), shortcut = Blank(24, 24);
+        PixelCanvas generalRows(general), shortcutRows(shortcut);
+        generalRows.firstRow = shortcutRows.firstRow = n % 3;  // a band of rows, as a painting thread has
+        generalRows.endRow = shortcutRows.endRow = 24 - n % 4;
+        FillGradientTriangle(generalRows, a, b, c);
+        const std::int32_t firstRow = std::max({std::min({a.y, b.y, c.y}), shortcutRows.firstRow});
+        const std::int32_t lastRow = std::min(shortcutRows.endRow, std::max({a.y, b.y, c.y})) - 1;
+        const std::int32_t firstColumn = std::max(std::min({a.x, b.x, c.x}), 0);
+        const std::int32_t lastColumn = std::min(24, std::max({a.x, b.x, c.x})) - 1;
+        if (firstRow > lastRow || firstColumn > lastColumn) continue;
+        if (!FillSmallGradientTriangle(shortcutRows, a, b, c, firstColumn, lastColumn, firstRow, lastRow)) {
+            FillGradientTriangle(shortcutRows, a, b, c);
+        } else {
+            ++small;
+        }
+        ASSERT_EQ(general, shortcut) << "corners " << a.x << "," << a.y << " " << b.x << "," << b.y << " " << c.x << ","
+                                     << c.y;
+    }
+    EXPECT_GT(small, 5000);  // the shortcut was taken, not only the fallback
+}
+
+TEST(FillSmallGradientTriangle, LeavesLargeOrFarTrianglesToTheGeneralFill) {
+    QImage picture = Blank(40, 40);
+    const PixelCanvas canvas(picture);
+    const Rgb grey{128, 128, 128};
+    // 5 x 4 centres: more than the shortcut takes.
+    EXPECT_FALSE(FillSmallGradientTriangle(canvas, {0, 0, grey}, {5, 0, grey}, {0, 4, grey}, 0, 4, 0, 3));
+    // A corner beyond the rasteriser's clamping limit.
+    const std::int32_t far = static_cast<std::int32_t>(raster_detail::coordinateLimit) + 1;
+    EXPECT_FALSE(FillSmallGradientTriangle(canvas, {0, 0, grey}, {far, 1, grey}, {0, 2, grey}, 0, 1, 0, 1));
+    EXPECT_EQ(picture, Blank(40, 40));
 }
 
 }  // namespace

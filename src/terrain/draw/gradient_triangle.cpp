@@ -43,6 +43,7 @@ PixelCanvas::PixelCanvas(QImage& picture) {
     stride = picture.bytesPerLine();
     width = picture.width();
     endRow = picture.height();
+    endColumn = width;
 }
 
 void FillGradientTriangle(QImage& picture, const GradientVertex& a, const GradientVertex& b, const GradientVertex& c) {
@@ -52,10 +53,10 @@ void FillGradientTriangle(QImage& picture, const GradientVertex& a, const Gradie
 void FillGradientTriangle(const PixelCanvas& canvas, const GradientVertex& a, const GradientVertex& b,
                           const GradientVertex& c) {
     const RasterPoint pa{a.x, a.y}, pb{b.x, b.y}, pc{c.x, c.y};
-    if (canvas.width == 0 || canvas.firstRow >= canvas.endRow) return;
+    if (canvas.firstColumn >= canvas.endColumn || canvas.firstRow >= canvas.endRow) return;
     if (a.colour == b.colour && a.colour == c.colour) {
         const QRgb colour = Pack(a.colour.red, a.colour.green, a.colour.blue);
-        RasterizeTriangleRows(pa, pb, pc, canvas.width, canvas.firstRow, canvas.endRow, [&](std::int32_t y, std::int32_t begin, std::int32_t end) {
+        RasterizeTriangleBox(pa, pb, pc, canvas.firstColumn, canvas.endColumn, canvas.firstRow, canvas.endRow, [&](std::int32_t y, std::int32_t begin, std::int32_t end) {
             QRgb* const line = canvas.Row(y);
             std::fill(line + begin, line + end, colour);
         });
@@ -67,7 +68,7 @@ void FillGradientTriangle(const PixelCanvas& canvas, const GradientVertex& a, co
     // no pixel centre at all and never need them.
     bool planesReady = false, rowsOnly = false;
     Plane red, green, blue;
-    RasterizeTriangleRows(pa, pb, pc, canvas.width, canvas.firstRow, canvas.endRow, [&](std::int32_t y, std::int32_t begin, std::int32_t end) {
+    RasterizeTriangleBox(pa, pb, pc, canvas.firstColumn, canvas.endColumn, canvas.firstRow, canvas.endRow, [&](std::int32_t y, std::int32_t begin, std::int32_t end) {
         if (!planesReady) {
             const ColourPlanes planes = PlanesOf(a, b, c, 1 / area);
             red = planes.red;

@@ -15,14 +15,16 @@ struct GradientVertex {
 
 // A Format_RGB32 picture's pixels, taken from the picture once (which detaches it once) so that
 // the tens of thousands of triangles of one drawing need not ask the picture each time, and
-// several threads can paint bands of its rows. Empty (width 0) for a picture of another depth.
+// several threads can paint boxes of it. Empty (width 0) for a picture of another depth.
 // Valid while the picture lives and is not resized.
 struct PixelCanvas {
     uchar* bits = nullptr;
     qsizetype stride = 0;  // bytes per line
-    std::int32_t width = 0;
+    std::int32_t width = 0;  // the picture's
     std::int32_t firstRow = 0;  // the rows painted: firstRow up to, not including, endRow
     std::int32_t endRow = 0;
+    std::int32_t firstColumn = 0;  // the columns painted: firstColumn up to, not including, endColumn
+    std::int32_t endColumn = 0;
 
     explicit PixelCanvas(QImage& picture);
     QRgb* Row(std::int32_t y) const { return reinterpret_cast<QRgb*>(bits + y * stride); }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <thread>
+#include <cstdlib>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -16,6 +17,7 @@
 #include "base/vector_state.h"
 #include "terrain/cloud_band.h"
 #include "terrain/draw/gradient_triangle.h"
+#include "terrain/draw/small_gradient_triangle.h"
 #include "terrain/triangle_raster.h"
 
 namespace tovenka {
@@ -30,25 +32,32 @@ void DrawSky(const PixelCanvas& canvas, std::int32_t height, Rgb top, Rgb bottom
     FillGradientTriangle(canvas, {w, 0, top}, {0, h, bottom}, {w, h, bottom});
 }
 
-// The picture rows a line of grid nodes (a row or a column of the grid) reaches: lowest and
-// highest vertex row.
-struct RowRange {
-    std::int32_t top = 0, bottom = -1;
-    void Add(std::int32_t y) {
-        if (bottom < top) {
-            top = bottom = y;
-        } else {
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
+// The pixels a line of grid nodes (a row or a column of the grid) reaches: the lowest and the
+// highest of its vertices' rows and of their columns.
+struct LineReach {
+    struct Span {
+        std::int32_t first = 0, last = -1;
+        void Add(std::int32_t v) {
+            if (last < first) {
+                first = last = v;
+            } else {
+                first = std::min(first, v);
+                last = std::max(last, v);
+            }
         }
+    };
+    Span rows, columns;
+    void Add(const GradientVertex& v) {
+        rows.Add(v.y);
+        columns.Add(v.x);
     }
 };
 
 // Every node's pixel and colour, computed once and shared by the triangles that meet there,
-// with the picture rows each row and each column of nodes reaches.
+// with the pixels each row and each column of nodes reaches.
 struct NodeTable {
     std::vector<GradientVertex> vertices;  // indexed like the grid
-    std::vector<RowRange> gridRowReach, gridColumnReach;
+    std::vector<LineReach> gridRowReach, gridColumnReach;
 
     // The storage is kept from one drawing to the next (per thread): a fresh one would cost its
     // pages' first touch on every drawing.
@@ -56,8 +65,8 @@ struct NodeTable {
                                  bool silhouette) {
         thread_local NodeTable table;
         table.vertices.resize(d.relativeAzimuth.size());
-        table.gridRowReach.assign(static_cast<std::size_t>(d.rows + 1), RowRange{});
-        table.gridColumnReach.assign(static_cast<std::size_t>(d.columns + 1), RowRange{});
+        table.gridRowReach.assign(static_cast<std::size_t>(d.rows + 1), LineReach{});
+        table.gridColumnReach.assign(static_cast<std::size_t>(d.columns + 1), LineReach{});
         const ViewProjection projection = fields.Projection();
         for (std::int32_t i = 1; i <= d.rows - 2; ++i) {
             for (std::int32_t j = 1; j <= d.columns - 2; ++j) {
@@ -65,8 +74,8 @@ struct NodeTable {
                 const GradientVertex v{projection.Column(d.relativeAzimuth[k]), projection.Row(d.relativeAltitude[k]),
                                        silhouette ? silhouetteColour : grid.shade(i, j)};
                 table.vertices[k] = v;
-                table.gridRowReach[static_cast<std::size_t>(i)].Add(v.y);
-                table.gridColumnReach[static_cast<std::size_t>(j)].Add(v.y);
+                table.gridRowReach[static_cast<std::size_t>(i)].Add(v);
+                table.gridColumnReach[static_cast<std::size_t>(j)].Add(v);
             }
         }
         return table;
@@ -78,11 +87,15 @@ struct NodeVertices {
     const ViewDirections& directions;
     const PixelCanvas& canvas;
 
-    // Whether a triangle between two lines of nodes (reaching rows a and b) can touch the
-    // canvas's rows: a sweep leaves out the lines of cells that cannot, as Paint would one by one.
-    bool Reaches(const RowRange& a, const RowRange& b) const {
-        const std::int32_t top = std::min(a.top, b.top), bottom = std::max(a.bottom, b.bottom);
-        return std::max(top, canvas.firstRow) <= std::min(canvas.endRow, bottom) - 1;
+    // Whether a triangle between two lines of nodes, whose corners lie within the lines' reach,
+    // can touch the canvas: a sweep leaves out the cells that cannot, as Paint would one by one.
+    bool Reaches(const LineReach& a, const LineReach& b) const {
+        const auto overlaps = [](const LineReach::Span& p, const LineReach::Span& q, std::int32_t first,
+                                 std::int32_t end) {
+            return std::max(std::min(p.first, q.first), first) <= std::min(end, std::max(p.last, q.last)) - 1;
+        };
+        return overlaps(a.rows, b.rows, canvas.firstRow, canvas.endRow) &&
+               overlaps(a.columns, b.columns, canvas.firstColumn, canvas.endColumn);
     }
 
     // One triangle of the terrain. A triangle that covers no pixel of the canvas is left at
@@ -97,7 +110,8 @@ struct NodeVertices {
         const std::int32_t firstRow = std::max(top, canvas.firstRow), lastRow = std::min(canvas.endRow, bottom) - 1;
         if (firstRow > lastRow) return;
         const std::int32_t left = std::min({v0.x, v1.x, v2.x}), right = std::max({v0.x, v1.x, v2.x});
-        const std::int32_t firstColumn = std::max(left, 0), lastColumn = std::min(canvas.width, right) - 1;
+        const std::int32_t firstColumn = std::max(left, canvas.firstColumn),
+                           lastColumn = std::min(canvas.endColumn, right) - 1;
         if (firstColumn > lastColumn) return;
         if (firstRow == lastRow && firstColumn == lastColumn &&
             !CoversPixelCentre({v0.x, v0.y}, {v1.x, v1.y}, {v2.x, v2.y}, firstColumn, firstRow)) {
@@ -106,6 +120,7 @@ struct NodeVertices {
         const float a0 = directions.relativeAzimuth[k0], a1 = directions.relativeAzimuth[k1],
                     a2 = directions.relativeAzimuth[k2];
         if (std::max({a0, a1, a2}) - std::min({a0, a1, a2}) > 180) return;
+        if (FillSmallGradientTriangle(canvas, v0, v1, v2, firstColumn, lastColumn, firstRow, lastRow)) return;
         FillGradientTriangle(canvas, v0, v1, v2);
     }
 };
@@ -123,6 +138,7 @@ void PaintTerrainBySector(const NodeVertices& n, const NodeTable& table, int sec
             for (int i = 1; i <= lastRow; ++i) {
                 if (!n.Reaches(rowReach[i], rowReach[i + 1])) continue;
                 for (int j = 1; j <= lastColumn; ++j) {
+                    if (!n.Reaches(columnReach[j], columnReach[j + 1])) continue;
                     n.Paint(i, j, i + 1, j, i, j + 1);
                     n.Paint(i + 1, j + 1, i + 1, j, i, j + 1);
                 }
@@ -132,6 +148,7 @@ void PaintTerrainBySector(const NodeVertices& n, const NodeTable& table, int sec
             for (int j = lastColumn; j >= 1; --j) {
                 if (!n.Reaches(columnReach[j], columnReach[j + 1])) continue;
                 for (int i = 1; i <= lastRow; ++i) {
+                    if (!n.Reaches(rowReach[i], rowReach[i + 1])) continue;
                     n.Paint(i, j + 1, i, j, i + 1, j + 1);
                     n.Paint(i + 1, j, i, j, i + 1, j + 1);
                 }
@@ -141,6 +158,7 @@ void PaintTerrainBySector(const NodeVertices& n, const NodeTable& table, int sec
             for (int i = lastRow; i >= 1; --i) {
                 if (!n.Reaches(rowReach[i], rowReach[i + 1])) continue;
                 for (int j = lastColumn; j >= 1; --j) {
+                    if (!n.Reaches(columnReach[j], columnReach[j + 1])) continue;
                     n.Paint(i + 1, j + 1, i, j + 1, i + 1, j);
                     n.Paint(i, j, i, j + 1, i + 1, j);
                 }
@@ -150,6 +168,7 @@ void PaintTerrainBySector(const NodeVertices& n, const NodeTable& table, int sec
             for (int j = 1; j <= lastColumn; ++j) {
                 if (!n.Reaches(columnReach[j], columnReach[j + 1])) continue;
                 for (int i = 1; i <= lastRow; ++i) {
+                    if (!n.Reaches(rowReach[i], rowReach[i + 1])) continue;
                     n.Paint(i + 1, j, i + 1, j + 1, i, j);
                     n.Paint(i, j + 1, i + 1, j + 1, i, j);
                 }
@@ -200,26 +219,29 @@ void PaintTerrainByDistance(const NodeVertices& n, const std::vector<DistanceCel
     }
 }
 
-// The row that splits the terrain's nodes in the picture into two halves of equal count, so
-// that two threads painting the rows above and below it share the work about evenly.
-std::int32_t BalancedSplitRow(const std::vector<GradientVertex>& vertices, const ViewDirections& d, std::int32_t height) {
-    std::vector<std::int32_t> perRow(static_cast<std::size_t>(height) + 1, 0);
+// The column that splits the terrain's nodes in the picture into two halves of equal count, so
+// that two threads painting the columns left and right of it share the work about evenly. The
+// triangles are a few pixels wide: almost every one falls wholly to one side, so the threads
+// repeat little of each other's work (a split into bands of rows would have each thread set up
+// most triangles of the mountain's outline).
+std::int32_t BalancedSplitColumn(const std::vector<GradientVertex>& vertices, const ViewDirections& d, std::int32_t width) {
+    std::vector<std::int32_t> perColumn(static_cast<std::size_t>(width) + 1, 0);
     std::int64_t total = 0;
     for (std::int32_t i = 1; i <= d.rows - 2; ++i) {
         for (std::int32_t j = 1; j <= d.columns - 2; ++j) {
-            const std::int32_t y = vertices[d.Index(i, j)].y;
-            if (y >= 0 && y < height) {
-                ++perRow[static_cast<std::size_t>(y)];
+            const std::int32_t x = vertices[d.Index(i, j)].x;
+            if (x >= 0 && x < width) {
+                ++perColumn[static_cast<std::size_t>(x)];
                 ++total;
             }
         }
     }
     std::int64_t seen = 0;
-    for (std::int32_t y = 0; y < height; ++y) {
-        seen += perRow[static_cast<std::size_t>(y)];
-        if (2 * seen >= total) return y + 1;
+    for (std::int32_t x = 0; x < width; ++x) {
+        seen += perColumn[static_cast<std::size_t>(x)];
+        if (2 * seen >= total) return x + 1;
     }
-    return height / 2;
+    return width / 2;
 }
 
 constexpr std::int32_t cloudOpaqueTop = 40;  // rows below edgeY
@@ -261,10 +283,13 @@ void BlendRow(const QRgb* source, const std::vector<std::int32_t>& columns, QRgb
 // edgeY, then 200 opaque rows from edgeY + 40 (cloudOpaqueTop), over the canvas's rows. Rows and
 // columns past the cloud picture's edge come from its mirror image.
 void DrawCloudBand(const PixelCanvas& canvas, const QImage& cloud, std::int32_t edgeY, std::int32_t offset) {
-    if (cloud.isNull() || canvas.width == 0) return;
-    const std::int32_t width = canvas.width;
+    if (cloud.isNull() || canvas.firstColumn >= canvas.endColumn) return;
+    // The source column of each of the canvas's columns, firstColumn onwards.
+    const std::int32_t firstColumn = canvas.firstColumn, width = canvas.endColumn - firstColumn;
     std::vector<std::int32_t> columns(static_cast<std::size_t>(width));
-    for (std::int32_t x = 0; x < width; ++x) columns[x] = MirroredIndex(std::int64_t{offset} + x, cloud.width());
+    for (std::int32_t x = 0; x < width; ++x) {
+        columns[x] = MirroredIndex(std::int64_t{offset} + firstColumn + x, cloud.width());
+    }
     const auto sourceRow = [&cloud](std::int64_t row) {
         return reinterpret_cast<const QRgb*>(cloud.constScanLine(MirroredIndex(row, cloud.height())));
     };
@@ -273,14 +298,16 @@ void DrawCloudBand(const PixelCanvas& canvas, const QImage& cloud, std::int32_t 
         const auto alpha = static_cast<std::uint32_t>(s * 255 / cloudFadeRows);
         for (std::int32_t k = 0; k < 2; ++k) {
             const std::int64_t y = std::int64_t{edgeY} + s - 30 + k;
-            if (inCanvas(y)) BlendRow(sourceRow(s + k), columns, canvas.Row(static_cast<std::int32_t>(y)), alpha);
+            if (inCanvas(y)) {
+                BlendRow(sourceRow(s + k), columns, canvas.Row(static_cast<std::int32_t>(y)) + firstColumn, alpha);
+            }
         }
     }
     for (std::int32_t k = 0; k < cloudOpaqueRows; ++k) {
         const std::int64_t y = std::int64_t{edgeY} + cloudOpaqueTop + k;
         if (!inCanvas(y)) continue;
         const QRgb* source = sourceRow(cloudFadeRows + k);
-        QRgb* target = canvas.Row(static_cast<std::int32_t>(y));
+        QRgb* target = canvas.Row(static_cast<std::int32_t>(y)) + firstColumn;
         for (std::int32_t x = 0; x < width; ++x) target[x] = source[columns[x]];
     }
 }
@@ -335,18 +362,18 @@ QImage DrawViewPicture(const ViewDirections& directions, const ViewFields& field
     std::vector<DistanceCell> cells;
     if (terrain && directions.viewpointInsideGrid) cells = CellsByDistance(grid, request.viewpoint);
 
-    // Every pixel depends only on what covers it, in painting order: two threads paint the rows
-    // above and below a split, each the sky, the terrain and the cloud band of its own rows, and
-    // the picture is the same as painted whole.
-    const auto paintRows = [&](std::int32_t firstRow, std::int32_t endRow) {
+    // Every pixel depends only on what covers it, in painting order: two threads paint the
+    // columns left and right of a split, each the sky, the terrain and the cloud band of its own
+    // columns, and the picture is the same as painted whole.
+    const auto paintColumns = [&](std::int32_t firstColumn, std::int32_t endColumn) {
         ClearUpperVectorState();  // this thread's registers may start dirty
-        PixelCanvas rows = whole;
-        rows.firstRow = firstRow;
-        rows.endRow = endRow;
-        DrawSky(rows, height, skyTop, skyBottom);
+        PixelCanvas columns = whole;
+        columns.firstColumn = firstColumn;
+        columns.endColumn = endColumn;
+        DrawSky(columns, height, skyTop, skyBottom);
         if (terrain) {
-            PixelCanvas terrainRows = rows;
-            terrainRows.endRow = std::min(endRow, terrainEnd);
+            PixelCanvas terrainRows = columns;
+            terrainRows.endRow = std::min(height, terrainEnd);
             const NodeVertices painter{nodes->vertices, directions, terrainRows};
             if (directions.viewpointInsideGrid) {
                 PaintTerrainByDistance(painter, cells);
@@ -354,26 +381,17 @@ QImage DrawViewPicture(const ViewDirections& directions, const ViewFields& field
                 PaintTerrainBySector(painter, *nodes, fields.sector, directions.rows, directions.columns);
             }
         }
-        DrawCloudBand(rows, cloudPicture, fields.edgeY, request.cloudOffset);
+        DrawCloudBand(columns, cloudPicture, fields.edgeY, request.cloudOffset);
     };
-    const std::int32_t split = terrain ? BalancedSplitRow(nodes->vertices, directions, terrainEnd) : height / 2;
-    // The white band and its scale come last, over whatever lies there; they lie wholly in the
-    // lower rows (the terrain ends above them), so the lower rows' thread draws them too, after
-    // its own rows, unless the band reaches above the split.
-    const std::int64_t bandTop = std::max<std::int64_t>(0, std::int64_t{fields.baseY} - baseBandMargin);
-    const bool bandBelowSplit = bandTop >= split;
-    const auto drawBand = [&] {
-        DrawBaseBand(picture, fields.baseY);
-        DrawAzimuthScale(picture, fields);
-    };
+    const std::int32_t width = whole.endColumn;
+    const std::int32_t split = terrain ? BalancedSplitColumn(nodes->vertices, directions, width) : width / 2;
     {
-        std::jthread lowerRows([&] {
-            paintRows(split, height);
-            if (bandBelowSplit) drawBand();
-        });
-        paintRows(0, split);
+        std::jthread rightColumns(paintColumns, split, width);
+        paintColumns(0, split);
     }
-    if (!bandBelowSplit) drawBand();
+    // The white band and its scale come last, over whatever lies there.
+    DrawBaseBand(picture, fields.baseY);
+    DrawAzimuthScale(picture, fields);
     return picture;
 }
 
