@@ -186,10 +186,12 @@ MoonriseMoonsetLines MoonriseMoonsetText(const CivilDate& date, const GeodeticPo
     if (!InPreciseYears(date)) return {};
     const MoonriseMoonset day = ComputeMoonriseMoonset(date, viewpoint);
     const auto line = [](const char* caption, const std::optional<MoonHorizonEvent>& e) {
-        if (!e) return std::string(caption) + "なし";
-        return std::string(caption) + Clock(e->time) + " (" + std::to_string(RoundHalfEven(e->azimuth)) + "度)";
+        return std::string(caption) + (e ? Clock(e->time) : std::string("なし"));
     };
-    return {line("月の出： ", day.moonrise), line("月の入： ", day.moonset)};
+    const auto azimuth = [](const std::optional<MoonHorizonEvent>& e) {
+        return e ? "方位 " + std::to_string(RoundHalfEven(e->azimuth)) + "度" : std::string();
+    };
+    return {line("月の出 ", day.moonrise), line("月の入 ", day.moonset), azimuth(day.moonrise), azimuth(day.moonset)};
 }
 
 }  // namespace tovenka

@@ -93,11 +93,13 @@ std::string MoonOutOfViewMessage(double selectedDate);
 // "2027/10/15 17:40:41 100%".
 std::string MoonScrubText(const PreciseMoonTrack& track, double selectedDate, std::int32_t seconds);
 
-// The info panel's lines for a date seen from `viewpoint`: "月の出： 17:02:11 (80度)",
-// "月の入： 5:10:03 (281度)", or "月の出： なし" on a date without one; both empty outside the
+// The info panel's lines for a date seen from `viewpoint`: "月の出 16:34:33" and "月の入 5:23:36",
+// or "月の出 なし" on a date without one, each with its azimuth apart ("方位 75度", empty
+// without one): the lines stand in a narrow column beside the sun's. All empty outside the
 // precise model's years.
 struct MoonriseMoonsetLines {
     std::string moonrise, moonset;
+    std::string moonriseAzimuth, moonsetAzimuth;
 };
 MoonriseMoonsetLines MoonriseMoonsetText(const CivilDate& date, const GeodeticPoint& viewpoint);
 

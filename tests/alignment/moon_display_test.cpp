@@ -112,8 +112,9 @@ TEST(MoonDisplay, DaysAndTrackAtLakeTanuki) {
     EXPECT_EQ(lines[2].substr(lines[2].size() - std::string(" 満月 100%").size()), " 満月 100%");
 
     const MoonriseMoonsetLines rise = MoonriseMoonsetText(full->date, aim.observer());
-    EXPECT_EQ(rise.moonrise, "月の出： 16:34:33 (75度)");
-    EXPECT_EQ(rise.moonset.rfind("月の入： ", 0), 0u) << rise.moonset;
+    EXPECT_EQ(rise.moonrise, "月の出 16:34:33");
+    EXPECT_EQ(rise.moonriseAzimuth, "方位 75度");
+    EXPECT_EQ(rise.moonset.rfind("月の入 ", 0), 0u) << rise.moonset;
 }
 
 // The read-out interpolates the lit part between the steps around the mouse's time and counts
@@ -140,8 +141,11 @@ TEST(MoonDisplay, DaysWithoutAMoonriseAndYearsOutsideTheModel) {
     int without = 0;
     for (int d = 0; d < 31; ++d) {
         const MoonriseMoonsetLines lines = MoonriseMoonsetText(DecodeDate(EncodeDate(2027, 10, 1) + d), observer);
-        if (lines.moonrise == "月の出： なし") ++without;
-        else EXPECT_NE(lines.moonrise.find("度)"), std::string::npos) << lines.moonrise;
+        if (lines.moonrise == "月の出 なし") {
+            ++without;
+            EXPECT_EQ(lines.moonriseAzimuth, "");
+        }
+        else EXPECT_EQ(lines.moonriseAzimuth.rfind("方位 ", 0), 0u) << lines.moonriseAzimuth;
     }
     EXPECT_EQ(without, 1);
     EXPECT_EQ(MoonriseMoonsetText({2101, 1, 1}, observer).moonrise, "");

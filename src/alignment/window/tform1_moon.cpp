@@ -2,9 +2,11 @@
 // calendar's marks, the moon's track, the day information's moonrise and moonset, and the
 // viewpoint's next moon day.
 #include <QDate>
+#include <algorithm>
 
 #include "alignment/draw/moon_track_drawing.h"
 #include "alignment/moon_display.h"
+#include "app/window_mode.h"
 #include "app/window/qt_dates.h"
 #include "app/window/settings.h"
 #include "app/window/tform1.h"
@@ -15,11 +17,11 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// The day information panel: the sun's three lines alone, or with the moon's column beside them.
+// The day information panel: the sun's three lines alone, or with the moon's column beside them,
+// the panel then reaching left toward the mini-map's frame.
 const QRect dayInformationPlace(832, 0, 170, 46);
-const QRect dayInformationWithMoon(769, 0, 248, 46);
-constexpr int sunColumn = 8, sunColumnWithMoon = 4, moonColumn = 128;
-constexpr int columnWidth = 160, columnWidthWithMoon = 120;  // pixels
+constexpr int sunColumn = 8, columnWidth = 160;  // pixels
+constexpr int columnGap = 4;                     // pixels
 
 // A marked day on the calendar: bold on a pale yellow.
 const QColor markedDay(255, 236, 150);
@@ -36,13 +38,22 @@ void TForm1::BodyClick() {
 
 void TForm1::PlaceDayInformation() {
     const bool moon = MoonChosen();
-    Panel6->setGeometry(moon ? dayInformationWithMoon : dayInformationPlace);
+    // Each column as wide as its widest line: a two-digit hour and a three-digit azimuth.
+    const auto widest = [this](const QString& text) {
+        return Label24->fontMetrics().boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft, text).width() + 2;
+    };
+    const int width = std::max(widest(QStringLiteral("日の出： 00:00:00 (000度)")), widest(QStringLiteral("日の入： 00:00:00 (000度)")));
+    const int moonWidth = std::max(widest(QStringLiteral("月の出 00:00:00")), widest(QStringLiteral("月の入 00:00:00")));
+    const int panelWidth = columnGap + width + columnGap + moonWidth + 2;
+    Panel6->setGeometry(moon ? QRect(normalClientWidth - panelWidth, 0, panelWidth, dayInformationPlace.height())
+                             : dayInformationPlace);
     for (QLabel* label : {Label23, Label24, Label25}) {
-        label->setGeometry(moon ? sunColumnWithMoon : sunColumn, label->y(), moon ? columnWidthWithMoon : columnWidth,
-                           label->height());
+        label->setFixedWidth(moon ? width : columnWidth);
+        label->move(moon ? columnGap : sunColumn, label->y());
     }
-    MoonriseLabel->setGeometry(moonColumn, Label24->y(), columnWidthWithMoon, Label24->height());
-    MoonsetLabel->setGeometry(moonColumn, Label25->y(), columnWidthWithMoon, Label25->height());
+    for (QLabel* label : {MoonriseLabel, MoonsetLabel}) label->setFixedWidth(moonWidth);
+    MoonriseLabel->move(2 * columnGap + width, Label24->y());
+    MoonsetLabel->move(2 * columnGap + width, Label25->y());
     MoonriseLabel->setVisible(moon);
     MoonsetLabel->setVisible(moon);
 }
@@ -55,6 +66,8 @@ void TForm1::ShowMoonriseMoonset() {
         MoonriseMoonsetText(DecodeDate(state_.sun.selectedDate), {v.latitude, v.longitude, v.elevation});
     MoonriseLabel->setText(Q(lines.moonrise));
     MoonsetLabel->setText(Q(lines.moonset));
+    MoonriseLabel->setToolTip(Q(lines.moonriseAzimuth));
+    MoonsetLabel->setToolTip(Q(lines.moonsetAzimuth));
 }
 
 void TForm1::RunMoonAlignmentSearch() {
