@@ -332,7 +332,7 @@ private Q_SLOTS:
     void moonDaysTrackReadOutAndMoonrise() {
         auto form = Start();
         Choose(*form, QStringLiteral("田貫湖キャンプ場"));
-        const QString sunText = form->Label12->text();
+        QCOMPARE(form->Label12->text().split(QStringLiteral("\r\n")).size(), 3);
         form->BodyMoon->click();
         QStringList info = form->Label12->text().split(QStringLiteral("\r\n"));
         QCOMPARE(info.size(), 4);
@@ -401,10 +401,24 @@ private Q_SLOTS:
         QVERIFY2(ClippedTexts(*form).isEmpty(), qPrintable(ClippedTexts(*form).join(" | ")));
         SaveScreenshot(*form, "window-moonrise.png");
 
+        // Kugenuma's long lens: the crescent of 2027/08/04 setting beside the top, its discs
+        // dark but for the lit edge.
+        Choose(*form, QStringLiteral("鵠沼海岸"));
+        form->Button10->click();
+        form->MonthCalendar1->setSelectedDate(QDate(2027, 8, 4));
+        form->MonthCalendar1Click();
+        const SunTrack& crescent = form->track();
+        QCOMPARE(crescent.riseMode, 0);
+        QCOMPARE(crescent.trackInView, 1);
+        QVERIFY(crescent.sunRadiusPixels > 10);
+        const QRgb dark = form->PresentedPicture().pixel(crescent.trackX[2], crescent.trackY[2]);
+        QVERIFY2(qRed(dark) < 100 && qGreen(dark) < 100, qPrintable(QString::number(dark, 16)));
+        SaveScreenshot(*form, "window-moon-crescent.png");
+
         form->BodySun->click();
         QVERIFY(!form->MoonriseLabel->isVisible());
         QCOMPARE(form->Panel6->geometry(), QRect(832, 0, 170, 46));
-        QCOMPARE(form->Label12->text(), sunText);
+        QCOMPARE(form->Label12->text().split(QStringLiteral("\r\n")).size(), 3);
         QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join(" | ")));
     }
 
