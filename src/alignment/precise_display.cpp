@@ -155,11 +155,15 @@ std::string PreciseTrackLabel(std::int32_t seconds) {
 }
 
 std::string PreciseCrossingLine(const PreciseSunTrack& track) {
-    if (!track.crossing) return {};
+    return PreciseCrossingLine(track.crossing, track.onSkyline);
+}
+
+std::string PreciseCrossingLine(const std::optional<PreciseEvent>& crossing, bool onSkyline) {
+    if (!crossing) return {};
     char offset[32];
-    std::snprintf(offset, sizeof offset, "%+.1f", track.crossing->offset);
-    return std::string(track.onSkyline ? "稜線通過時刻： " : "山頂点通過時刻： ") + Clock(track.crossing->time) +
-           " (方位差 " + offset + "′)";
+    std::snprintf(offset, sizeof offset, "%+.1f", crossing->offset);
+    return std::string(onSkyline ? "稜線通過時刻： " : "山頂点通過時刻： ") + Clock(crossing->time) + " (方位差 " + offset +
+           "′)";
 }
 
 }  // namespace tovenka

@@ -103,5 +103,7 @@ std::string PreciseTrackLabel(std::int32_t seconds);
 // The line under the sunrise or sunset time: "稜線通過時刻： 5:34:12 (方位差 +0.4′)", with
 // "山頂点通過時刻" for the summit point; empty on a day without a crossing.
 std::string PreciseCrossingLine(const PreciseSunTrack& track);
+// The same line for a crossing of any body with the skyline or the summit point.
+std::string PreciseCrossingLine(const std::optional<PreciseEvent>& crossing, bool onSkyline);
 
 }  // namespace tovenka

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "alignment/moon_display.h"
 #include "alignment/precise_display.h"
 #include "app/window/japanese_look.h"
 #include "app/window/application_setup.h"
@@ -255,8 +256,8 @@ private Q_SLOTS:
 
     // With 精密 the picked point's days are the precise model's, at the second; a point on the
     // terrain grid, where the skyline cannot be drawn, is aimed at the summit point, and the
-    // caption says so.
-    void thePickersDaysWithThePreciseModel() {
+    // caption says so. With 月 they are the point's moon days.
+    void thePickersDaysWithThePreciseModelAndTheMoon() {
         auto form = Start();
         form->ModelPrecise->click();
         OpenPicker(*form);
@@ -283,6 +284,21 @@ private Q_SLOTS:
         QVERIFY2(form->Label30->text().contains(QRegularExpression("^20\\d\\d/\\d\\d/\\d\\d \\d+:\\d\\d:\\d\\d$")),
                  qPrintable(form->Label30->text()));
         QVERIFY(form->Label31->geometry().right() < form->Panel11->width());
+
+        // With 月 the first point's moon days, with their phase.
+        form->BodyMoon->click();
+        service_->body = R"({"elevation":1234.5,"hsrc":"5m"})";
+        ClickMap(*form, 35.52, 139.30);
+        QTRY_VERIFY_WITH_TIMEOUT(form->Edit23->text() == QStringLiteral("1234.5") && form->Button35->isEnabled(), 20000);
+        QCOMPARE(form->Label31->text(), QStringLiteral(" パール富士の見える日（精密）"));
+        const MoonDays moon = SearchMoonDays(
+            PreciseAim(LoadEmbeddedHeightGrid(), {picked.latitude, picked.longitude, picked.elevation}),
+            EncodeDate(2026, 12, 13));
+        QVERIFY(moon.days.size() >= 2);
+        QCOMPARE(form->Label30->text(), QString::fromStdString(MoonDayText(moon.days[0])));
+        QCOMPARE(form->Label32->text(), QString::fromStdString(MoonDayText(moon.days[1])));
+        QVERIFY2(form->Label30->text().contains(QRegularExpression("^20\\d\\d/\\d\\d/\\d\\d \\d+:\\d\\d:\\d\\d \\S+ \\d+%$")),
+                 qPrintable(form->Label30->text()));
         QVERIFY(messages_.isEmpty());
     }
 

@@ -285,35 +285,141 @@ private Q_SLOTS:
         return days;
     }
 
-    // 計算方式 lies clear of every control of the band and of the register panel; 標準 at the first
-    // start, and the choice made is there again at the next.
-    void theModelChoiceIsRememberedAtTheNextStart() {
+    // 計算方式 and 天体 lie clear of every control of the band and of the register panel; 標準 and
+    // 太陽 at the first start, and the choices made are there again at the next.
+    void theModelAndBodyChoicesAreRememberedAtTheNextStart() {
         {
             auto form = Start();
-            QVERIFY(form->ModelPanel->isVisible());
             QVERIFY(form->ModelStandard->isChecked());
             QVERIFY(!form->ModelPrecise->isChecked());
-            const QRect model(form->ModelPanel->mapTo(form.get(), QPoint(0, 0)), form->ModelPanel->size());
-            QList<QWidget*> controls{form->Panel7};
-            for (QObject* child : form->Panel4->children()) {
-                if (auto* w = qobject_cast<QWidget*>(child); w && w != form->ModelPanel) controls << w;
-            }
-            for (QWidget* w : controls) {
-                const QRect box(w->mapTo(form.get(), QPoint(0, 0)), w->size());
-                QVERIFY2(!box.intersects(model), qPrintable(w->objectName()));
+            QVERIFY(form->BodySun->isChecked());
+            QVERIFY(!form->BodyMoon->isChecked());
+            for (QFrame* panel : {form->ModelPanel, form->BodyPanel}) {
+                QVERIFY(panel->isVisible());
+                const QRect place(panel->mapTo(form.get(), QPoint(0, 0)), panel->size());
+                QList<QWidget*> controls{form->Panel7};
+                for (QObject* child : form->Panel4->children()) {
+                    if (auto* w = qobject_cast<QWidget*>(child); w && w != panel) controls << w;
+                }
+                for (QWidget* w : controls) {
+                    const QRect box(w->mapTo(form.get(), QPoint(0, 0)), w->size());
+                    QVERIFY2(!box.intersects(place), qPrintable(panel->objectName() + " " + w->objectName()));
+                }
             }
             QVERIFY2(ClippedTexts(*form).isEmpty(), qPrintable(ClippedTexts(*form).join(" | ")));
             form->ModelPrecise->click();
+            form->BodyMoon->click();
             form->close();
         }
         {
             auto again = Start();
             QVERIFY(again->ModelPrecise->isChecked());
+            QVERIFY(again->BodyMoon->isChecked());
             again->ModelStandard->click();
+            again->BodySun->click();
             again->close();
         }
         auto third = Start();
         QVERIFY(third->ModelStandard->isChecked());
+        QVERIFY(third->BodySun->isChecked());
+    }
+
+    // 月 for 田貫湖キャンプ場: the viewpoint's next moon day under its texts; the moon days with
+    // their phase in the list and marked on the calendar, the library's dates left as they are;
+    // the full moon of 2027/10/15 rising on the skyline's top at 17:40:41, its discs lit, read
+    // to the second with its lit part; moonrise and moonset beside the day's sunrise and sunset.
+    // Back on 太陽 everything is the sun's again.
+    void moonDaysTrackReadOutAndMoonrise() {
+        auto form = Start();
+        Choose(*form, QStringLiteral("田貫湖キャンプ場"));
+        QCOMPARE(form->Label12->text().split(QStringLiteral("\r\n")).size(), 3);
+        form->BodyMoon->click();
+        QStringList info = form->Label12->text().split(QStringLiteral("\r\n"));
+        QCOMPARE(info.size(), 4);
+        QVERIFY2(info[3].contains(QRegularExpression("^次のパール富士： 20\\d\\d/\\d\\d/\\d\\d \\d+:\\d\\d:\\d\\d \\S+ \\d+%$")),
+                 qPrintable(info[3]));
+        QVERIFY2(ClippedTexts(*form).isEmpty(), qPrintable(ClippedTexts(*form).join(" | ")));
+
+        QFile file(folder_->path() + "/program/location.csv");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        form->Button10->click();
+        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join(" | ")));
+        QCOMPARE(form->Label21->text(), QStringLiteral("パール富士が見える日（精密）"));
+        const QStringList days = DayList(*form);
+        const QString full = QStringLiteral("2027/10/15 17:40:41 満月 100%");
+        QVERIFY2(days.contains(full), qPrintable(days.join(" | ")));
+        QCOMPARE(info[3], QStringLiteral("次のパール富士： ") + days[0]);  // the first lies after today
+        for (const QString& day : days) {
+            const QDate date = QDate::fromString(day.left(10), QStringLiteral("yyyy/MM/dd"));
+            QCOMPARE(form->MonthCalendar1->dateTextFormat(date).fontWeight(), int(QFont::Bold));
+            QCOMPARE(form->MonthCalendar1->dateTextFormat(date).toolTip(), day);
+        }
+        QVERIFY(form->ComboBox1->geometry().right() < form->width());
+        QVERIFY(!form->ComboBox1->geometry().intersects(form->MonthCalendar1->geometry()));
+        QVERIFY2(ClippedTexts(*form).isEmpty(), qPrintable(ClippedTexts(*form).join(" | ")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        file.close();
+
+        form->ComboBox1->setCurrentIndex(days.indexOf(full));
+        form->ComboBox1Click();
+        QCOMPARE(form->MonthCalendar1->selectedDate(), QDate(2027, 10, 15));
+        const SunTrack& track = form->track();
+        QCOMPARE(track.riseMode, 1);
+        QCOMPARE(track.trackInView, 1);
+        int k = 0;
+        while (k < track.trackCount && track.trackSeconds[k] != 17 * 3600 + 40 * 60 + 41) ++k;
+        QVERIFY(k + 1 < track.trackCount);
+        QVERIFY(std::abs(track.trackY[k] - form->state().terrain.view.summitTopY) <= 3);
+        // The next disc, clear of the summit's mark: its centre pale yellow over the picture.
+        const QRgb lit = form->PresentedPicture().pixel(track.trackX[k + 1], track.trackY[k + 1]);
+        QVERIFY2(qRed(lit) > 240 && qGreen(lit) > 230 && qBlue(lit) < 220, qPrintable(QString::number(lit, 16)));
+        QMouseEvent move(QEvent::MouseMove, QPointF(track.trackX[k], 10), form->mapToGlobal(QPointF(track.trackX[k], 10)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(form.get(), &move);
+        QVERIFY(form->Memo2->isVisible());
+        QCOMPARE(form->Memo2->text(), QStringLiteral("2027/10/15 17:40:41 100%"));
+        QVERIFY2(ClippedTexts(*form).isEmpty(), qPrintable(ClippedTexts(*form).join(" | ")));
+        SaveScreenshot(*form, "window-moon.png");
+
+        form->Button39->click();
+        QVERIFY(form->Panel6->isVisible());
+        QVERIFY(form->MoonriseLabel->isVisible());
+        form->MonthCalendar1->setSelectedDate(QDate(2027, 10, 15));
+        form->MonthCalendar1Click();
+        QCOMPARE(form->MoonriseLabel->text(), QStringLiteral("月の出 16:34:33"));
+        QCOMPARE(form->MoonriseLabel->toolTip(), QStringLiteral("方位 75度"));
+        QVERIFY(form->MoonsetLabel->text().startsWith(QStringLiteral("月の入 ")));
+        QVERIFY(form->Label24->text().startsWith(QStringLiteral("日の出： 5:")));
+        QVERIFY(!form->Panel6->geometry().intersects(form->MonthCalendar1->geometry()));
+        QVERIFY(form->Panel6->geometry().right() < form->width());
+        for (QWidget* w : {static_cast<QWidget*>(form->BodyPanel), static_cast<QWidget*>(form->Panel10)}) {
+            QVERIFY2(!form->Panel6->geometry().intersects(w->geometry()), qPrintable(w->objectName()));
+        }
+        QVERIFY2(ClippedTexts(*form).isEmpty(), qPrintable(ClippedTexts(*form).join(" | ")));
+        SaveScreenshot(*form, "window-moonrise.png");
+
+        // Kugenuma's long lens: the crescent of 2027/08/04 setting beside the top, its discs
+        // dark but for the lit edge.
+        Choose(*form, QStringLiteral("鵠沼海岸"));
+        form->Button10->click();
+        form->MonthCalendar1->setSelectedDate(QDate(2027, 8, 4));
+        form->MonthCalendar1Click();
+        const SunTrack& crescent = form->track();
+        QCOMPARE(crescent.riseMode, 0);
+        QCOMPARE(crescent.trackInView, 1);
+        QVERIFY(crescent.sunRadiusPixels > 10);
+        const QRgb dark = form->PresentedPicture().pixel(crescent.trackX[2], crescent.trackY[2]);
+        QVERIFY2(qRed(dark) < 100 && qGreen(dark) < 100, qPrintable(QString::number(dark, 16)));
+        SaveScreenshot(*form, "window-moon-crescent.png");
+
+        form->BodySun->click();
+        QVERIFY(!form->MoonriseLabel->isVisible());
+        QCOMPARE(form->Panel6->geometry(), QRect(832, 0, 170, 46));
+        QCOMPARE(form->Label12->text().split(QStringLiteral("\r\n")).size(), 3);
+        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join(" | ")));
     }
 
     // 精密 for a built-in viewpoint: the best day of each run from the precise model at the second

@@ -8,7 +8,9 @@
 #include <QString>
 #include <cmath>
 
+#include "alignment/draw/sun_track_drawing.h"
 #include "alignment/sun_track.h"
+#include "astro/time_scales.h"
 
 namespace tovenka {
 namespace {
@@ -40,6 +42,20 @@ QPainterPath MoonLitShape(QPointF centre, double radius, double illuminated, dou
     }
     path.closeSubpath();
     return path;
+}
+
+void DrawMoonDisc(QPainter& painter, QPointF centre, double radius, double illuminated, double brightLimbAngle) {
+    painter.save();
+    const QRectF disc(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(darkPart);
+    painter.drawEllipse(disc);
+    painter.setBrush(litPart);
+    painter.drawPath(MoonLitShape(centre, radius, illuminated, brightLimbAngle));
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawEllipse(disc);
+    painter.restore();
 }
 
 MoonTrackPicture DrawMoonTrack(QImage& picture, const std::vector<MoonTrackPoint>& track,
@@ -84,15 +100,7 @@ MoonTrackPicture DrawMoonTrack(QImage& picture, const std::vector<MoonTrackPoint
         ++result.drawn;
         if (!result.first) result.first = p.time;
         result.last = p.time;
-        const QRectF disc(s.centre - QPointF(s.radius, s.radius), QSizeF(2 * s.radius, 2 * s.radius));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(darkPart);
-        painter.drawEllipse(disc);
-        painter.setBrush(litPart);
-        painter.drawPath(MoonLitShape(s.centre, s.radius, p.illuminated, p.brightLimbAngle));
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(Qt::black, 1));
-        painter.drawEllipse(disc);
+        DrawMoonDisc(painter, s.centre, s.radius, p.illuminated, p.brightLimbAngle);
         if (!withText) continue;
         // Where the steps lie close together a label is left out rather than written over the last one.
         const QString label = QString::fromStdString(TrackLabel(static_cast<std::int32_t>(p.time)));
@@ -104,6 +112,60 @@ MoonTrackPicture DrawMoonTrack(QImage& picture, const std::vector<MoonTrackPoint
     }
     if (withText) painter.drawText(15, 135 + painter.fontMetrics().ascent(), QString::fromStdString(dateLine));
     return result;
+}
+
+QImage DrawPreciseMoonTrackOverlay(const PreciseMoonTrack& track, std::int32_t viewWidth, std::int32_t viewHeight,
+                                   double selectedDate, std::vector<QRect>* labelBoxes) {
+    QImage overlay(viewWidth, viewHeight, QImage::Format_ARGB32_Premultiplied);
+    overlay.fill(Qt::transparent);
+    QPainter painter(&overlay);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const SunTrack& t = track.track;
+    const int count = std::min(t.trackCount, static_cast<std::int32_t>(track.discs.size()));
+    painter.setPen(QPen(Qt::black, 1));
+    for (int i = 1; i <= t.lineEnd && i < count; ++i) {
+        painter.drawLine(QPointF(t.trackX[i - 1], t.trackY[i - 1]), QPointF(t.trackX[i], t.trackY[i]));
+    }
+    for (int i = 0; i < count; ++i) {
+        const MoonDisc& d = track.discs[i];
+        DrawMoonDisc(painter, QPointF(t.trackX[i], t.trackY[i]), d.radius, d.illuminated, d.brightLimbAngle);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, 0));
+    DrawSummitMark(painter, t, viewWidth / 2);
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return overlay;  // no fonts
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPixelSize(12);
+    painter.setFont(font);
+    const int ascent = painter.fontMetrics().ascent();
+    QRect lastLabel;  // where the steps lie close together a label is left out rather than written over the last
+    for (int i = 0; i < count; ++i) {
+        const QString label = QString::fromStdString(MoonTrackLabel(t.trackSeconds[i]));
+        const int x = t.trackX[i] + static_cast<int>(track.discs[i].radius) + 3, y = t.trackY[i] - 5;
+        const QRect box(x, y, painter.fontMetrics().horizontalAdvance(label), painter.fontMetrics().height());
+        if (!lastLabel.isNull() && box.intersects(lastLabel)) continue;
+        painter.drawText(box.left(), box.top() + ascent, label);
+        lastLabel = box;
+        if (labelBoxes) labelBoxes->push_back(box);
+    }
+    const std::vector<std::string> lines = MoonTrackLines(track, selectedDate);
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        painter.drawText(15, 135 + 25 * static_cast<int>(n) + ascent, QString::fromStdString(lines[n]));
+    }
+    return overlay;
+}
+
+MoonTrackDrawing DrawPreciseMoonTrack(const ViewFields& fields, double selectedDate, const PreciseAim& aim) {
+    MoonTrackDrawing drawing;
+    drawing.track =
+        ComputePreciseMoonTrack({fields.Projection(), fields.viewWidth, fields.viewHeight, selectedDate}, aim);
+    drawing.overlay = DrawPreciseMoonTrackOverlay(drawing.track, fields.viewWidth, fields.viewHeight, selectedDate);
+    if (drawing.track.track.trackInView == 0) {
+        drawing.missMessageDue = true;
+        drawing.missMessage =
+            InPreciseYears(DecodeDate(selectedDate)) ? MoonOutOfViewMessage(selectedDate) : PreciseYearsMessage();
+    }
+    return drawing;
 }
 
 }  // namespace tovenka

@@ -19,20 +19,6 @@ void EllipseOutline(QPainter& painter, std::int32_t left, std::int32_t top, std:
     painter.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
 }
 
-// Where the track passes the summit's direction (the view's centre column): a short upright
-// stroke through the track and a small triangle above it pointing down at the crossing.
-void DrawSummitMark(QPainter& painter, const SunTrack& track, std::int32_t summitColumn) {
-    const auto crossing = TrackCrossing(track, summitColumn);
-    if (!crossing) return;
-    const int x = summitColumn, y = *crossing, reach = track.sunRadiusPixels + 8;
-    painter.drawLine(x, y - reach, x, y + reach);
-    const QPoint tip(x, y - reach - 2);
-    painter.save();
-    painter.setBrush(Qt::black);
-    painter.drawPolygon(QPolygon({tip, tip + QPoint(-5, -8), tip + QPoint(5, -8)}));
-    painter.restore();
-}
-
 }  // namespace
 
 std::optional<std::int32_t> TrackCrossing(const SunTrack& track, std::int32_t column) {
@@ -43,6 +29,18 @@ std::optional<std::int32_t> TrackCrossing(const SunTrack& track, std::int32_t co
         return static_cast<std::int32_t>(track.trackY[i - 1] + along * (track.trackY[i] - track.trackY[i - 1]));
     }
     return std::nullopt;
+}
+
+void DrawSummitMark(QPainter& painter, const SunTrack& track, std::int32_t summitColumn) {
+    const auto crossing = TrackCrossing(track, summitColumn);
+    if (!crossing) return;
+    const int x = summitColumn, y = *crossing, reach = track.sunRadiusPixels + 8;
+    painter.drawLine(x, y - reach, x, y + reach);
+    const QPoint tip(x, y - reach - 2);
+    painter.save();
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(QPolygon({tip, tip + QPoint(-5, -8), tip + QPoint(5, -8)}));
+    painter.restore();
 }
 
 namespace {

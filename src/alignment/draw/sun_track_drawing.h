@@ -2,6 +2,7 @@
 // The sun-track overlay: black on white, the view's size, laid over the view picture with a
 // bitwise AND so that white leaves the picture unchanged.
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 #include <optional>
 #include <string>
@@ -45,6 +46,10 @@ QImage DrawPreciseSunTrackOverlay(const PreciseSunTrack& track, std::int32_t vie
 
 // The row at which the track's connecting line passes `column`, or nullopt when it does not.
 std::optional<std::int32_t> TrackCrossing(const SunTrack& track, std::int32_t column);
+
+// Where the track passes the summit's direction (the view's centre column): a short upright
+// stroke through the track and a small triangle above it pointing down at the crossing.
+void DrawSummitMark(QPainter& painter, const SunTrack& track, std::int32_t summitColumn);
 
 // The picture with the overlay laid over it by a bitwise AND of the pixels (both the same size).
 void CombineSunOverlay(QImage& picture, const QImage& overlay);

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "alignment/moon_display.h"
 #include "alignment/precise_display.h"
+#include "app/window_mode.h"
 #include "app/window/settings.h"
 #include "app/window/tform1.h"
 
@@ -22,6 +24,10 @@ const QString summitPointNote =
 
 void TForm1::ModelClick() {
     SavePreciseModelChosen(PreciseChosen());
+    SearchShownDaysAgain();
+}
+
+void TForm1::SearchShownDaysAgain() {
     if (!ComboBox1->isVisible()) return;  // no days on show
     // The days on show are searched again with the chosen model, on the panel that shows them.
     if (Panel7->isVisible()) {
@@ -32,8 +38,9 @@ void TForm1::ModelClick() {
     }
 }
 
-const PreciseAim& TForm1::PreciseAimHere() {
-    const GeoPoint v = CurrentViewpoint();
+const PreciseAim& TForm1::PreciseAimHere() { return PreciseAimFor(CurrentViewpoint()); }
+
+const PreciseAim& TForm1::PreciseAimFor(const GeoPoint& v) {
     const bool same = preciseAim_ && preciseAim_->viewpoint().latitude == v.latitude &&
                       preciseAim_->viewpoint().longitude == v.longitude &&
                       preciseAim_->viewpoint().elevation == v.elevation;
@@ -41,24 +48,28 @@ const PreciseAim& TForm1::PreciseAimHere() {
     return *preciseAim_;
 }
 
-void TForm1::ShowDayListModel(const PreciseAim* aim) {
+void TForm1::ShowDayListModel(const PreciseAim* aim, bool moon) {
     if (standardDayListWidth_ == 0) {  // the first time: the list as the layout made it
         standardDayListWidth_ = ComboBox1->width();
+        standardDayListLeft_ = ComboBox1->x();
         standardDayListCaption_ = Label21->text();
     }
-    Label21->setText(aim ? Q(PreciseDayListCaption(*aim)) : standardDayListCaption_);
+    Label21->setText(!aim ? standardDayListCaption_ : moon ? Q(MoonDayListCaption(*aim)) : Q(PreciseDayListCaption(*aim)));
     Label21->setToolTip(aim && !aim->onSkyline() ? summitPointNote : QString());
     Label21->adjustSize();
     int width = standardDayListWidth_;
     if (aim) {
-        // Wide enough for a date and a time with a two-digit hour beside the drop-down arrow.
+        // Wide enough for a date and a time with a two-digit hour beside the drop-down arrow, and
+        // for the moon the longest phase word and 100%.
         QStyleOptionComboBox option;
         option.initFrom(ComboBox1);
-        const QSize text(ComboBox1->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00 00:00:00")),
-                         ComboBox1->height());
+        const QString widest = moon ? QStringLiteral("0000/00/00 00:00:00 十三夜 100%") : QStringLiteral("0000/00/00 00:00:00");
+        const QSize text(ComboBox1->fontMetrics().horizontalAdvance(widest), ComboBox1->height());
         width = std::max(width, ComboBox1->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, ComboBox1).width() + 4);
     }
-    ComboBox1->resize(width, ComboBox1->height());
+    // Moved left as far as it needs to stay inside the window, never over the calendar's left edge.
+    const int left = std::max(MonthCalendar1->x(), std::min(standardDayListLeft_, normalClientWidth - 2 - width));
+    ComboBox1->setGeometry(left, ComboBox1->y(), width, ComboBox1->height());
 }
 
 void TForm1::RunPreciseAlignmentSearch() {
@@ -84,6 +95,25 @@ void TForm1::RunPreciseAlignmentSearch() {
 }
 
 PickedPointLabels TForm1::PickedPointLabelsOfTheModel(const AlignmentResults& standard) {
+    if (MoonChosen()) {
+        const PreciseAim& aim = PreciseAimHere();
+        const MoonDays found = SearchMoonDays(aim, Today());
+        Label31->setText(Q(MoonPickerCaption(aim)));
+        Label31->setToolTip(aim.onSkyline() ? QString() : summitPointNote);
+        Label31->adjustSize();
+        // The first two moon days, or "ここからは見えません".
+        PickedPointLabels labels = AlignmentLabels(static_cast<int>(found.days.size()), {}, {});
+        if (!found.days.empty()) {
+            labels.label30 = MoonDayText(found.days[0]);
+            labels.showLabel30 = labels.showLabel31 = true;
+        }
+        if (found.days.size() >= 2) {
+            labels.label32 = MoonDayText(found.days[1]);
+            labels.showLabel32 = true;
+        }
+        if (found.status == PreciseSearchStatus::outsideYears) labels.label30 = PreciseYearsMessage();
+        return labels;
+    }
     if (!PreciseChosen()) {
         Label31->setText(Q(std::string(alignmentDaysCaption)));
         Label31->setToolTip(QString());

@@ -20,6 +20,7 @@ void TForm1::ShowSunriseSunset() {
     Label24->setText(QString::fromStdString(report.sunriseLine));
     Label25->setText(QString::fromStdString(report.sunsetLine));
     state_.sun.riseMode = 0;
+    ShowMoonriseMoonset();
 }
 
 void TForm1::Button39Click() {
@@ -87,6 +88,7 @@ void TForm1::EndAlignmentDisplay() {
 }
 
 void TForm1::HideDayList() {
+    ClearCalendarMarks();
     ComboBox1->clear();
     ComboBox1->hide();
     Label21->hide();

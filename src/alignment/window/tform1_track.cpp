@@ -34,20 +34,27 @@ GeoPoint TForm1::CurrentViewpoint() const {
 
 void TForm1::DrawSunTrackOnView() {
     HideScrubMarker();  // it belonged to the track drawn before
-    const GeoPoint viewpoint = CurrentViewpoint();
-    SunTrackDrawing drawing =
-        PreciseChosen() ? DrawPreciseSunTrack(state_.terrain.view, state_.sun.selectedDate, PreciseAimHere())
-                        : DrawSunTrack(state_.terrain.view, state_.sun.selectedDate, viewpoint,
-                                       SemidiameterOn(state_.sun.selectedDate, viewpoint), state_.sun.sunriseState);
-    sunOverlay_ = std::move(drawing.overlay);
-    track_ = drawing.track;
+    std::optional<std::string> miss;
+    if (MoonChosen()) {
+        miss = DrawMoonTrackOnView();
+    } else {
+        const GeoPoint viewpoint = CurrentViewpoint();
+        SunTrackDrawing drawing =
+            PreciseChosen() ? DrawPreciseSunTrack(state_.terrain.view, state_.sun.selectedDate, PreciseAimHere())
+                            : DrawSunTrack(state_.terrain.view, state_.sun.selectedDate, viewpoint,
+                                           SemidiameterOn(state_.sun.selectedDate, viewpoint), state_.sun.sunriseState);
+        sunOverlay_ = std::move(drawing.overlay);
+        track_ = drawing.track;
+        moonTrack_.reset();
+        if (drawing.missMessageDue) miss = drawing.missMessage;
+    }
     state_.sun.riseMode = track_.riseMode;
     state_.sun.sunOverlayShown = 1;
     Button11->setEnabled(true);
     Shape1->resize(track_.sunDiameterPixels, track_.sunDiameterPixels);
     CopyViewToWindow();
-    if (drawing.missMessageDue) {
-        ShowMessage(QString::fromStdString(drawing.missMessage));
+    if (miss) {
+        ShowMessage(QString::fromStdString(*miss));
         state_.sun.alignmentViewActive = false;
         Button10->setEnabled(true);
     }
@@ -70,7 +77,8 @@ void TForm1::ShowDayList(const QStringList& days, double firstDate) {
         ComboBox1->setCurrentIndex(0);
     }
     MonthCalendar1->show();
-    MonthCalendar1->setToolTip(QStringLiteral("クリックした日付の太陽の位置を表示します"));
+    MonthCalendar1->setToolTip(MoonChosen() ? QStringLiteral("クリックした日付の月の位置を表示します")
+                                            : QStringLiteral("クリックした日付の太陽の位置を表示します"));
     Panel6->show();
     ComboBox1->show();
     Label21->show();
@@ -81,6 +89,8 @@ void TForm1::ShowDayList(const QStringList& days, double firstDate) {
 }
 
 void TForm1::RunAlignmentSearch() {
+    ClearCalendarMarks();
+    if (MoonChosen()) return RunMoonAlignmentSearch();
     if (PreciseChosen()) return RunPreciseAlignmentSearch();
     const ViewpointAlignment found = PrepareAlignmentSearch(CurrentViewpoint(), state_.terrain.view.summitAltitude,
                                                             std::floor(Today()), state_.sun.alignment.pendingEntryDates);
@@ -114,7 +124,7 @@ void TForm1::Button10Click() {
     LookUpViewpoint(name);
     RunAlignmentSearch();
     if (track_.trackInView > 0) {
-        if (!PreciseChosen()) {  // the library keeps the program's own days
+        if (!PreciseChosen() && !MoonChosen()) {  // the library keeps the program's own days of the sun
             std::vector<double> days;
             for (int i = 0; i < std::min(state_.sun.alignment.alignmentCount, 2); ++i) days.push_back(state_.sun.alignment.alignmentDates[i]);
             const DatesUpdate updated = [&] {
@@ -184,14 +194,18 @@ void TForm1::mousePressEvent(QMouseEvent* event) {
 
 void TForm1::FormMouseMove(QPoint at) {
     const PhaseTimer timer("mouse-move");
-    const auto point = ScrubTrack(track_, state_.sun.sunOverlayShown > 0, state_.terrain.view.viewHeight, state_.sun.selectedDate,
+    auto point = ScrubTrack(track_, state_.sun.sunOverlayShown > 0, state_.terrain.view.viewHeight, state_.sun.selectedDate,
                                   at.x(), at.y());
     if (!point) {
         HideScrubMarker();
         return;
     }
+    if (standardReadOutWidth_ == 0) standardReadOutWidth_ = Memo2->width();
+    const QString text = moonTrack_ ? MoonReadOut(point->seconds) : QString::fromStdString(point->text);
+    if (moonTrack_) point->text = text.toStdString();  // as a pinned moon shows it
+    Memo2->resize(std::max(standardReadOutWidth_, Memo2->fontMetrics().horizontalAdvance(text) + 8), Memo2->height());
     Memo2->move(point->labelLeft, point->labelTop);
-    Memo2->setText(QString::fromStdString(point->text));
+    Memo2->setText(text);
     Memo2->show();
     Memo2->raise();
     Shape1->move(point->ringLeft, point->ringTop);
@@ -214,7 +228,8 @@ void TForm1::leaveEvent(QEvent* event) {
 void TForm1::FormMouseDown(Qt::MouseButton button) {
     if (state_.sun.sunOverlayShown <= 0 || scrub_.x <= 0 || sunOverlay_.isNull()) return;
     QPainter painter(&sunOverlay_);
-    if (button == Qt::LeftButton) sunOverlay_.fill(Qt::white);  // a left click starts afresh
+    // A left click starts afresh: white under the sun's ANDed overlay, clear under the moon's.
+    if (button == Qt::LeftButton) sunOverlay_.fill(sunOverlay_.hasAlphaChannel() ? Qt::transparent : Qt::white);
     // The pinned sun: a red ring of the sun's size with its time beside it.
     const int r = track_.sunRadiusPixels;
     const int x0 = scrub_.x - r, y0 = scrub_.y - r;
@@ -231,6 +246,7 @@ void TForm1::ConnectAlignmentHandlers() {
     connect(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
     connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Click(); });
     connect(ModelPrecise, &QRadioButton::toggled, this, [this] { ModelClick(); });
+    connect(BodyMoon, &QRadioButton::toggled, this, [this] { BodyClick(); });
 }
 
 }  // namespace tovenka

@@ -48,4 +48,15 @@ void SavePreciseModelChosen(bool precise) {
     settings.sync();
 }
 
+bool ReadMoonChosen() {
+    QSettings settings(QStringLiteral("Tovenka"), QStringLiteral("Tovenka"));
+    return settings.value(QStringLiteral("Window/body")).toString() == QStringLiteral("moon");
+}
+
+void SaveMoonChosen(bool moon) {
+    QSettings settings(QStringLiteral("Tovenka"), QStringLiteral("Tovenka"));
+    settings.setValue(QStringLiteral("Window/body"), moon ? QStringLiteral("moon") : QStringLiteral("sun"));
+    settings.sync();
+}
+
 }  // namespace tovenka

@@ -1,6 +1,6 @@
 #pragma once
 // What is kept between runs: the name of the viewpoint shown when the window closed, and the
-// model the days and the sun are computed with.
+// model the days and the sun are computed with, and the body whose days are shown.
 #include <string>
 
 namespace tovenka {
@@ -23,5 +23,10 @@ void SaveLibraryChoice(const std::string& libraryPath, LibraryChoice choice);
 // or nothing stored, is the program's own model.
 bool ReadPreciseModelChosen();
 void SavePreciseModelChosen(bool precise);
+
+// The body chosen under 天体: group "Window", key "body", "moon" for 月; anything else, or nothing
+// stored, is the sun.
+bool ReadMoonChosen();
+void SaveMoonChosen(bool moon);
 
 }  // namespace tovenka

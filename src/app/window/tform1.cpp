@@ -116,8 +116,9 @@ void TForm1::PaintView(QPainter& painter) {
     if (viewPicture_.isNull()) return;  // nothing is drawn before the first view
     painter.drawImage(0, 0, viewPicture_);
     if (state_.sun.sunOverlayShown > 0 && !sunOverlay_.isNull()) {
-        // White leaves the picture as it is; the overlay's black drawing shows.
-        painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        // The sun's overlay is ANDed (white leaves the picture as it is; its black drawing shows);
+        // the moon's, with its colours, lies over the picture where it is not transparent.
+        if (!sunOverlay_.hasAlphaChannel()) painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
         painter.drawImage(0, 0, sunOverlay_);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }

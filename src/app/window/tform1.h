@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTextCharFormat>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -36,6 +37,7 @@ class QWebEngineView;
 namespace tovenka {
 
 class PreciseAim;
+struct PreciseMoonTrack;
 class RingShape;
 class StartupProgress;
 
@@ -102,6 +104,14 @@ public:
     QLabel* ModelCaption = nullptr;
     QRadioButton* ModelStandard = nullptr;
     QRadioButton* ModelPrecise = nullptr;
+    // 天体, beside 計算方式: the sun (太陽) or the moon (月, always with the precise model).
+    QFrame* BodyPanel = nullptr;
+    QLabel* BodyCaption = nullptr;
+    QRadioButton* BodySun = nullptr;
+    QRadioButton* BodyMoon = nullptr;
+    // The day information panel's moonrise and moonset, beside the sunrise and sunset, with 月.
+    QLabel* MoonriseLabel = nullptr;
+    QLabel* MoonsetLabel = nullptr;
 
     // Register panel.
     QFrame* Panel7 = nullptr;
@@ -209,6 +219,12 @@ public:
     // days come from the precise model, aimed at the skyline; the library's dates do not.
     bool PreciseChosen() const { return ModelPrecise->isChecked(); }
     void ModelClick();  // remembers the choice; days on show are searched again with it
+    // The body under 天体. With 月 the day list holds the moon days with their phase, the calendar
+    // marks them, the track and its read-out are the moon's, the day information adds moonrise
+    // and moonset, the picker lists the moon days and the viewpoint's text its next one; the
+    // library's dates stay the sun's.
+    bool MoonChosen() const { return BodyMoon->isChecked(); }
+    void BodyClick();  // remembers the choice; days on show are searched again for it
     const SunTrack& track() const { return track_; }
     const ScrubPoint& scrub() const { return scrub_; }
 
@@ -285,9 +301,23 @@ private:
     void ConnectAlignmentHandlers();
     GeoPoint CurrentViewpoint() const;
     void ShowDayList(const QStringList& days, double firstDate);  // the days found, the first one's track
-    void ShowDayListModel(const PreciseAim* aim);  // the list's caption and width; nullptr: 標準
+    // The list's caption, place and width; nullptr: 標準; `moon`: the moon days.
+    void ShowDayListModel(const PreciseAim* aim, bool moon = false);
     const PreciseAim& PreciseAimHere();  // the precise target of the current viewpoint, kept while it stays
     void RunPreciseAlignmentSearch();
+    void SearchShownDaysAgain();  // the days on show, searched again with the model and body chosen
+    void RunMoonAlignmentSearch();
+    // The moon's track of the selected day into the overlay and the track; the message when it
+    // misses the view.
+    std::optional<std::string> DrawMoonTrackOnView();
+    QString MoonReadOut(std::int32_t seconds) const;  // the yellow box's text on the moon's track
+    void ShowMoonriseMoonset();     // the info panel's moon column with 月, or none
+    void PlaceDayInformation();     // the info panel's place and columns for the body chosen
+    void ShowViewpointInfo();       // Label12: the entry's texts, and its next moon day with 月
+    std::string NextMoonDayText();  // that line for the current entry; empty when none
+    void MarkCalendarDays(const QList<QPair<QDate, QString>>& days);  // bold, with the day's text as hint
+    void ClearCalendarMarks();
+    const PreciseAim& PreciseAimFor(const GeoPoint& viewpoint);
     // The picker's labels and caption from the model chosen: `standard`, or the precise model's days.
     PickedPointLabels PickedPointLabelsOfTheModel(const AlignmentResults& standard);
     void SetUpPickerBrowser();
@@ -331,6 +361,10 @@ private:
     ScrubPoint scrub_;                                   // the sun under the mouse; x 0: none
     std::shared_ptr<const PreciseAim> preciseAim_;       // the last viewpoint's precise target
     int standardDayListWidth_ = 0;                       // ComboBox1's width for dates alone
+    int standardDayListLeft_ = 0;                        // and its left edge
+    int standardReadOutWidth_ = 0;                       // Memo2's width for the sun's read-out
+    std::shared_ptr<const PreciseMoonTrack> moonTrack_;  // the last moon track drawn, while it is shown
+    QList<QPair<QDate, QTextCharFormat>> calendarMarks_; // days marked on MonthCalendar1, with their own formats
     QString standardDayListCaption_;                     // Label21's caption for the program's own days
 };
 

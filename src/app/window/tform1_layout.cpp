@@ -177,9 +177,12 @@ void TForm1::CreateControls() {
         {&F::Label23, "Label23", {8, 1, 160, 0}, "", "", small},
         {&F::Label24, "Label24", {8, 16, 160, 0}, "", "", small},
         {&F::Label25, "Label25", {8, 31, 160, 0}, "", "", small},
+        {&F::MoonriseLabel, "MoonriseLabel", {128, 16, 120, 0}, "", "", small | hidden},
+        {&F::MoonsetLabel, "MoonsetLabel", {128, 31, 120, 0}, "", "", small | hidden},
     });
-    // 計算方式, in the strip above the mini-map's frame, clear of every other control.
-    MakeControls(this, Panel4, {{&F::ModelPanel, "ModelPanel", {480, 0, 287, 17}, "", "", 0, menuColour}});
+    // 計算方式 and 天体, side by side in the strip above the mini-map's frame, clear of every other control.
+    MakeControls(this, Panel4, {{&F::ModelPanel, "ModelPanel", {480, 0, 174, 17}, "", "", 0, menuColour},
+                                {&F::BodyPanel, "BodyPanel", {656, 0, 111, 17}, "", "", 0, menuColour}});
     MakeControls(this, ModelPanel, {
         {&F::ModelCaption, "ModelCaption", {2, 2, 0, 0}, "計算方式", "", small},
         {&F::ModelStandard, "ModelStandard", {58, 0, 56, 17}, "標準", "このプログラム本来の計算（時刻は分単位）", small},
@@ -187,6 +190,13 @@ void TForm1::CreateControls() {
          "太陽の精密な位置、WGS84の地球、大気差と山の稜線で秒単位まで計算します", small},
     });
     ModelStandard->setChecked(true);
+    MakeControls(this, BodyPanel, {
+        {&F::BodyCaption, "BodyCaption", {2, 2, 0, 0}, "天体", "", small},
+        {&F::BodySun, "BodySun", {30, 0, 44, 17}, "太陽", "太陽が山頂に重なる日（ダイヤモンド富士）", small},
+        {&F::BodyMoon, "BodyMoon", {76, 0, 34, 17}, "月",
+         "月が山頂に重なる日（パール富士）：月齢と輝面比、月の出と月の入りも。常に精密な計算", small},
+    });
+    BodySun->setChecked(true);
     MakeControls(this, Panel9, {{&F::Label9Notice, "Panel9Caption", {0, 0, 217, 25}, "インターネットに接続されていません", "", exactBox}});
     MakeControls(this, Panel10, {{&F::WebBrowser2, "WebBrowser2", {0, 0, 287, 199}}});
 

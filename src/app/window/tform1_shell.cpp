@@ -50,6 +50,7 @@ void TForm1::FormCreate() {
     cloudPicture_ = LoadCloudPicture();
     state_.viewpoint.lastName = ReadLastViewpoint();
     (ReadPreciseModelChosen() ? ModelPrecise : ModelStandard)->setChecked(true);
+    (ReadMoonChosen() ? BodyMoon : BodySun)->setChecked(true);
 
     // The library, its remembered entry (or the first complete one), and its dates brought up
     // to date before anything is listed: read, refreshed and written under the library's lock.

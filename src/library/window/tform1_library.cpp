@@ -35,10 +35,9 @@ void TForm1::ShowSelectedViewpoint() {
     HideDayList();
     RenderCurrentView();
 
-    const ViewFacts facts{state_.terrain.view.summitDistance, state_.terrain.view.summitAzimuth, state_.terrain.view.referenceFocalLength};
-    const auto label = ViewpointLabelLines(lastFound_, facts);
-    Label12->setText(Q(label[0]) + "\r\n" + Q(label[1]) + "\r\n" + Q(label[2]));
+    ShowViewpointInfo();
     Panel8->show();
+    const ViewFacts facts{state_.terrain.view.summitDistance, state_.terrain.view.summitAzimuth, state_.terrain.view.referenceFocalLength};
 
     // The viewpoint's facts, written on the picture itself so an exported picture carries them.
     const auto lines = ViewpointPictureLines(state_.viewpoint.name, lastFound_, facts);
@@ -53,6 +52,15 @@ void TForm1::ShowSelectedViewpoint() {
     }
     CopyViewToWindow();
     Button10->setEnabled(true);
+}
+
+void TForm1::ShowViewpointInfo() {
+    const ViewFacts facts{state_.terrain.view.summitDistance, state_.terrain.view.summitAzimuth, state_.terrain.view.referenceFocalLength};
+    const auto label = ViewpointLabelLines(lastFound_, facts);
+    QString text = Q(label[0]) + "\r\n" + Q(label[1]) + "\r\n" + Q(label[2]);
+    if (const std::string moon = NextMoonDayText(); !moon.empty()) text += "\r\n" + Q(moon);
+    Label12->setText(text);
+    Label12->resize(Label12->width(), std::max(Label12->minimumHeight(), Label12->sizeHint().height()));
 }
 
 void TForm1::ShowViewpointAndMiniMap() {

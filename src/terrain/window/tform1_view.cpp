@@ -33,7 +33,7 @@ void TForm1::RenderCurrentView() {
     state_.terrain.view = rendered.fields;
 
     Panel4->move(0, state_.terrain.view.viewHeight);
-    Panel6->move(832, 0);
+    PlaceDayInformation();
     Panel7->move(Panel4->pos());
     Panel4->show();
     CopyViewToWindow();
@@ -117,7 +117,7 @@ QImage TForm1::PresentedPicture() const {
     QImage picture = viewPicture_.copy();
     if (state_.sun.sunOverlayShown > 0 && !sunOverlay_.isNull()) {
         QPainter painter(&picture);
-        painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        if (!sunOverlay_.hasAlphaChannel()) painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
         painter.drawImage(0, 0, sunOverlay_);
     }
     return picture;
