@@ -68,7 +68,7 @@ private:
     AlignmentResults results_;
 };
 
-// The 379 days of the window, from today - 17 to today + 361, as date values.
+// The 379 days of the window, from today - 7 to today + 371, as date values.
 inline constexpr int searchDays = 379;
 double SearchStartDate(double today);
 double SearchDay(double searchStartDate, int i);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "alignment/day_crossing.h"
 #include "astro/precise_moon.h"
 #include "astro/time_scales.h"
 #include "base/constants.h"
@@ -14,8 +15,6 @@ namespace tovenka {
 namespace {
 
 constexpr double secondsPerDay = 86400.0;
-// The day list starts a week before today, as the sun's does.
-constexpr int daysBeforeToday = 7;
 // Half the mean synodic month, days: the moon waxes before this age and wanes after it.
 constexpr double halfSynodicMonth = 29.530589 / 2;
 // Two minutes between the track's positions, seconds.
@@ -47,7 +46,7 @@ MoonDays SearchMoonDays(const PreciseAim& aim, double today) {
     PreciseSearchInput input;
     input.viewpoint = aim.observer();
     input.target = aim.target();
-    input.firstDay = DecodeDate(std::floor(today) - daysBeforeToday);
+    input.firstDay = DecodeDate(alignment_detail::SearchStartDate(today));
     input.days = moonSearchDays;
     const MoonSearchResult result = SearchMoonAlignments(input);
     MoonDays out;

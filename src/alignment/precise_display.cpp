@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "alignment/day_crossing.h"
 #include "astro/atmospheric_refraction.h"
 #include "astro/precise_sun.h"
 #include "astro/time_scales.h"
@@ -13,10 +14,6 @@
 
 namespace tovenka {
 namespace {
-
-// The day list's window: from a week before today for 379 days, as the program's own search.
-constexpr int daysBeforeToday = 7;
-constexpr int dayListWindow = 379;
 
 // Days between the sun samples of a track: the search's step, within 0.02" of the full chain.
 constexpr double trackSampleStep = 2.0;
@@ -62,8 +59,8 @@ PreciseDays SearchPreciseDays(const PreciseAim& aim, double today) {
     PreciseSearchInput input;
     input.viewpoint = aim.observer();
     input.target = aim.target();
-    input.firstDay = DecodeDate(std::floor(today) - daysBeforeToday);
-    input.days = dayListWindow;
+    input.firstDay = DecodeDate(alignment_detail::SearchStartDate(today));
+    input.days = alignment_detail::searchDays;  // the program's own search's window
     const PreciseSearchResult result = SearchPreciseAlignments(input);
     PreciseDays out;
     out.status = result.status;
