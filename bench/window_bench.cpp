@@ -6,7 +6,8 @@
 //   - the window's start-up refresh of those 300 entries against `tovenka-cli library refresh`
 //     on the same file right after it;
 //   - the process's CPU time per mouse move over the sun track (200 moves, each with its
-//     repaint), and the main thread's CPU time per viewpoint change (with its repaint);
+//     repaint), and the main thread's CPU time per viewpoint change (with its repaint), with 太陽
+//     and with 月 chosen;
 //   - a refresh of 30,000 due entries through `tovenka-cli library refresh`.
 // It prints the figures; it checks nothing.
 #include <QApplication>
@@ -93,20 +94,27 @@ int RunWindow(int argc, char** argv, const QString& library) {
     ProcessEventsFor(300);  // the start's remaining work, before the commands
     if (!library.isEmpty()) return 0;
 
-    // Viewpoint changes through every entry, three times over, each with its repaint.
-    double changeCpu = 0;
-    int changes = 0;
-    for (int round = 0; round < 3; ++round) {
-        for (int i = 0; i < form.ComboBox3->count(); ++i) {
-            form.ComboBox3->setCurrentText(form.ComboBox3->itemText(i));
-            const double start = CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
-            form.ComboBox3Change();
-            QApplication::processEvents();
-            changeCpu += CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - start;
-            ++changes;
+    // Viewpoint changes through every entry, three times over, each with its repaint: with 太陽,
+    // then with 月 (which adds the viewpoint's next moon day to its text).
+    const auto viewpointChanges = [&form] {
+        double changeCpu = 0;
+        int changes = 0;
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < form.ComboBox3->count(); ++i) {
+                form.ComboBox3->setCurrentText(form.ComboBox3->itemText(i));
+                const double start = CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+                form.ComboBox3Change();
+                QApplication::processEvents();
+                changeCpu += CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - start;
+                ++changes;
+            }
         }
-    }
-    LogPhase("bench-viewpoint-change-main-thread-cpu", changeCpu / changes);
+        return changeCpu / changes;
+    };
+    LogPhase("bench-viewpoint-change-main-thread-cpu", viewpointChanges());
+    form.BodyMoon->click();
+    LogPhase("bench-viewpoint-change-moon-main-thread-cpu", viewpointChanges());
+    form.BodySun->click();
 
     // The alignment display of 田貫湖キャンプ場, then 200 mouse moves along its sun track.
     for (int i = 0; i < form.ComboBox3->count(); ++i) {
@@ -191,6 +199,9 @@ int RunAll(int argc, char** argv) {
     const QString self = QCoreApplication::applicationFilePath();
     const QString cli = QStringLiteral(TOVENKA_CLI_PATH);
     QTemporaryDir folder;
+    // The windows keep their settings (last viewpoint, model, body) in a folder of their own, not
+    // in the user's.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path() + QStringLiteral("/config")));
     const QString due300 = WriteDueLibrary(folder, 300);
     const QString due30000 = WriteDueLibrary(folder, 30000);
 
@@ -216,7 +227,9 @@ int RunAll(int argc, char** argv) {
     std::printf("first render %.1f ms, controls %.1f ms\n", Phase(builtIn, "first-render"), Phase(builtIn, "controls"));
     std::printf("CPU per mouse move over the sun track (whole process, 200 moves): %.2f ms (%.2f ms wall)\n",
                 Phase(builtIn, "bench-mouse-move-process-cpu"), Phase(builtIn, "bench-mouse-move-wall"));
-    std::printf("main thread CPU per viewpoint change: %.1f ms\n", Phase(builtIn, "bench-viewpoint-change-main-thread-cpu"));
+    std::printf("main thread CPU per viewpoint change: %.1f ms (with 月 chosen: %.1f ms)\n",
+                Phase(builtIn, "bench-viewpoint-change-main-thread-cpu"),
+                Phase(builtIn, "bench-viewpoint-change-moon-main-thread-cpu"));
     std::printf("refresh of 30,000 due entries through tovenka-cli: %.0f ms (the process: %.0f ms)\n",
                 Phase(large, "library-refresh"), largeWall);
     return builtIn.empty() || dueWindow.empty() || dueCli.empty() || large.empty() ? 1 : 0;

@@ -10,6 +10,7 @@
 #include "base/constants.h"
 #include "base/date_value.h"
 #include "base/number_text.h"
+#include "base/vector_state.h"
 
 namespace tovenka {
 namespace {
@@ -94,6 +95,7 @@ std::string MoonPickerCaption(const PreciseAim& aim) {
 }
 
 PreciseMoonTrack ComputePreciseMoonTrack(const PreciseTrackRequest& request, const PreciseAim& aim) {
+    ClearUpperVectorState();  // see vector_state.h
     PreciseMoonTrack out;
     out.onSkyline = aim.onSkyline();
     SunTrack& track = out.track;

@@ -8,6 +8,7 @@
 #include "astro/body_path.h"
 #include "astro/precise_moon.h"
 #include "astro/time_scales.h"
+#include "base/vector_state.h"
 
 namespace tovenka {
 namespace {
@@ -98,6 +99,7 @@ std::optional<MoonEvent> SolveMoonDay(const PreciseSearchInput& input, const Civ
 }
 
 MoonSearchResult SearchMoonAlignments(const PreciseSearchInput& input, DaySelection selection) {
+    ClearUpperVectorState();  // see vector_state.h
     MoonSearchResult result;
     if (!StartSearch(input, result)) return result;
     const double end = input.days * secondsPerDay;

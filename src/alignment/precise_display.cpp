@@ -10,6 +10,7 @@
 #include "astro/time_scales.h"
 #include "base/constants.h"
 #include "base/date_value.h"
+#include "base/vector_state.h"
 #include "terrain/summit_geometry.h"
 
 namespace tovenka {
@@ -101,6 +102,7 @@ std::string PreciseYearsMessage() {
 }
 
 PreciseSunTrack ComputePreciseSunTrack(const PreciseTrackRequest& request, const PreciseAim& aim) {
+    ClearUpperVectorState();  // see vector_state.h
     PreciseSunTrack out;
     out.onSkyline = aim.onSkyline();
     SunTrack& track = out.track;

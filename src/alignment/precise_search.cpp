@@ -7,6 +7,7 @@
 #include "astro/body_path.h"
 #include "astro/precise_sun.h"
 #include "astro/time_scales.h"
+#include "base/vector_state.h"
 
 namespace tovenka {
 namespace {
@@ -99,6 +100,7 @@ std::optional<double> SolvePreciseUpperLimb(const PreciseSearchInput& input, con
 }
 
 PreciseSearchResult SearchPreciseAlignments(const PreciseSearchInput& input, DaySelection selection) {
+    ClearUpperVectorState();  // see vector_state.h
     PreciseSearchResult result;
     if (!StartSearch(input, result)) return result;
     const double noon = MeanNoon(input.viewpoint);

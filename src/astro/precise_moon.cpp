@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "astro/apparent_place.h"
+#include "base/vector_state.h"
 
 namespace tovenka {
 namespace {
@@ -229,6 +230,7 @@ PreciseMoon MoonPath::Observe(double seconds) const {
 double HorizonDip(double height) { return -2.12 / 60.0 * std::sqrt(std::max(height, 0.0)); }
 
 MoonriseMoonset ComputeMoonriseMoonset(const CivilDate& date, const GeodeticPoint& observer, double temperature) {
+    ClearUpperVectorState();  // see vector_state.h
     MoonSky sky = MoonSky::ForSearch();
     const MoonPath path(sky, observer, temperature, date);
     const double horizon = HorizonDip(observer.height);

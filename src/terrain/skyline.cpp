@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "base/constants.h"
+#include "base/vector_state.h"
 #include "terrain/view_directions.h"
 
 namespace tovenka {
@@ -116,6 +117,7 @@ std::optional<double> Skyline::ElevationAt(double azimuth) const {
 }
 
 Skyline ComputeSkyline(const HeightGrid& grid, const GeodeticPoint& viewpoint, double k) {
+    ClearUpperVectorState();  // see vector_state.h
     Skyline sky;
     if (grid.rows < 2 || grid.columns < 2 || grid.storedHeights < grid.columns + 2) return sky;
     const GeodeticPoint northWest = GridNodePosition(grid, 1, 1);
