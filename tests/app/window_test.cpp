@@ -798,6 +798,27 @@ private Q_SLOTS:
         }
     }
 
+    // A day marked in a year the calendar has not shown yet keeps its mark when that year's
+    // holidays are painted, and gets its holiday's red and name back when the marks go.
+    void calendarMarksOverHolidays() {
+        QCalendarWidget calendar;
+        MakeJapaneseCalendar(&calendar);
+        calendar.setCurrentPage(2026, 12);
+        const QDate comingOfAge(2031, 1, 13);  // 成人の日
+        const QString line = QStringLiteral("2031/01/13 17:00:00 満月 99%");
+        const CalendarDayFormats own = MarkCalendarDays(&calendar, {qMakePair(comingOfAge, line)});
+        calendar.setCurrentPage(2031, 1);
+        const QTextCharFormat marked = calendar.dateTextFormat(comingOfAge);
+        QCOMPARE(marked.fontWeight(), int(QFont::Bold));
+        QCOMPARE(marked.toolTip(), QStringLiteral("成人の日\n") + line);
+        QCOMPARE(marked.foreground().color(), QColor(220, 0, 0));
+        UnmarkCalendarDays(&calendar, own);
+        const QTextCharFormat back = calendar.dateTextFormat(comingOfAge);
+        QVERIFY(back.fontWeight() != int(QFont::Bold));
+        QCOMPARE(back.toolTip(), QStringLiteral("成人の日"));
+        QCOMPARE(back.foreground().color(), QColor(220, 0, 0));
+    }
+
     void editingAnEntryInPlace() {
         auto form = Start();
         Choose(*form, QStringLiteral("田貫湖キャンプ場"));

@@ -7,6 +7,7 @@
 #include "alignment/draw/moon_track_drawing.h"
 #include "alignment/moon_display.h"
 #include "app/window_mode.h"
+#include "app/window/japanese_look.h"
 #include "app/window/qt_dates.h"
 #include "app/window/settings.h"
 #include "app/window/tform1.h"
@@ -22,9 +23,6 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 const QRect dayInformationPlace(832, 0, 170, 46);
 constexpr int sunColumn = 8, columnWidth = 160;  // pixels
 constexpr int columnGap = 4;                     // pixels
-
-// A marked day on the calendar: bold on a pale yellow.
-const QColor markedDay(255, 236, 150);
 
 }  // namespace
 
@@ -118,22 +116,11 @@ std::string TForm1::NextMoonDayText() {
 
 void TForm1::MarkCalendarDays(const QList<QPair<QDate, QString>>& days) {
     ClearCalendarMarks();
-    for (const auto& [date, text] : days) {
-        const QTextCharFormat own = MonthCalendar1->dateTextFormat(date);
-        calendarMarks_ << qMakePair(date, own);
-        QTextCharFormat marked = own;
-        marked.setFontWeight(QFont::Bold);
-        marked.setBackground(markedDay);
-        marked.setToolTip(text);
-        MonthCalendar1->setDateTextFormat(date, marked);
-    }
+    calendarMarks_ = tovenka::MarkCalendarDays(MonthCalendar1, days);
 }
 
 void TForm1::ClearCalendarMarks() {
-    // Last marked first, so a day marked twice gets its own format back.
-    for (auto it = calendarMarks_.crbegin(); it != calendarMarks_.crend(); ++it) {
-        MonthCalendar1->setDateTextFormat(it->first, it->second);
-    }
+    UnmarkCalendarDays(MonthCalendar1, calendarMarks_);
     calendarMarks_.clear();
 }
 

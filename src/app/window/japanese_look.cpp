@@ -24,9 +24,24 @@ QTextCharFormat Coloured(const QColor& colour) {
     return format;
 }
 
-// Paints the public holidays of the shown month's year and of the years next to it (the first
-// and last rows show days of the neighbouring months).
-void MarkHolidays(QCalendarWidget* calendar, QSet<int>& markedYears, int shownYear) {
+// The years whose holidays a calendar shows already, kept on the calendar itself.
+class HolidayYears : public QObject {
+public:
+    explicit HolidayYears(QObject* calendar) : QObject(calendar) {}
+    QSet<int> years;
+};
+
+HolidayYears& HolidayYearsOf(QCalendarWidget* calendar) {
+    for (QObject* child : calendar->children()) {
+        if (auto* years = dynamic_cast<HolidayYears*>(child)) return *years;
+    }
+    return *new HolidayYears(calendar);
+}
+
+// Paints the public holidays of a year and of the years next to it (the first and last rows of a
+// month show days of the neighbouring months), each year once.
+void MarkHolidays(QCalendarWidget* calendar, int shownYear) {
+    QSet<int>& markedYears = HolidayYearsOf(calendar).years;
     for (int year = shownYear - 1; year <= shownYear + 1; ++year) {
         if (markedYears.contains(year)) continue;
         markedYears.insert(year);
@@ -37,6 +52,8 @@ void MarkHolidays(QCalendarWidget* calendar, QSet<int>& markedYears, int shownYe
         }
     }
 }
+
+const QColor markedDay(255, 236, 150);  // pale yellow
 
 }  // namespace
 
@@ -80,11 +97,29 @@ void MakeJapaneseCalendar(QCalendarWidget* calendar) {
         yearButton->setText(yearEdit->text());
     }
 
-    auto* markedYears = new QSet<int>;
-    QObject::connect(calendar, &QObject::destroyed, [markedYears] { delete markedYears; });
-    MarkHolidays(calendar, *markedYears, calendar->yearShown());
+    MarkHolidays(calendar, calendar->yearShown());
     QObject::connect(calendar, &QCalendarWidget::currentPageChanged, calendar,
-                     [calendar, markedYears](int year, int) { MarkHolidays(calendar, *markedYears, year); });
+                     [calendar](int year, int) { MarkHolidays(calendar, year); });
+}
+
+CalendarDayFormats MarkCalendarDays(QCalendarWidget* calendar, const QList<QPair<QDate, QString>>& days) {
+    CalendarDayFormats own;
+    for (const auto& [date, text] : days) {
+        MarkHolidays(calendar, date.year());
+        const QTextCharFormat format = calendar->dateTextFormat(date);
+        own << qMakePair(date, format);
+        QTextCharFormat marked = format;
+        marked.setFontWeight(QFont::Bold);
+        marked.setBackground(markedDay);
+        marked.setToolTip(format.toolTip().isEmpty() ? text : format.toolTip() + QStringLiteral("\n") + text);
+        calendar->setDateTextFormat(date, marked);
+    }
+    return own;
+}
+
+void UnmarkCalendarDays(QCalendarWidget* calendar, const CalendarDayFormats& own) {
+    // Last marked first, so a day marked twice gets its own format back.
+    for (auto it = own.crbegin(); it != own.crend(); ++it) calendar->setDateTextFormat(it->first, it->second);
 }
 
 }  // namespace tovenka

@@ -4,6 +4,11 @@
 // dates, and the calendars laid out the Japanese way.
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QTextCharFormat>
 
 namespace tovenka {
 
@@ -15,5 +20,14 @@ bool ApplyJapaneseLook(QApplication& app);
 // with Sunday first, Sundays and public holidays red (the holiday's name as the day's hint),
 // Saturdays blue.
 void MakeJapaneseCalendar(QCalendarWidget* calendar);
+
+// Marks days on such a calendar (bold on pale yellow, each with its text as the day's hint, after
+// a holiday's name) over each day's own format, a holiday's red kept, and returns those formats
+// for UnmarkCalendarDays. The holidays of a marked day's year are painted first, so that showing
+// that year later does not paint over the mark.
+using CalendarDayFormats = QList<QPair<QDate, QTextCharFormat>>;
+CalendarDayFormats MarkCalendarDays(QCalendarWidget* calendar, const QList<QPair<QDate, QString>>& days);
+// Gives the marked days their own formats back.
+void UnmarkCalendarDays(QCalendarWidget* calendar, const CalendarDayFormats& own);
 
 }  // namespace tovenka
