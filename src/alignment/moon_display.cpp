@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "alignment/day_crossing.h"
 #include "astro/precise_moon.h"
 #include "astro/time_scales.h"
 #include "base/constants.h"
@@ -44,29 +43,11 @@ std::string MoonDayText(const MoonEvent& day) {
 }
 
 MoonDays SearchMoonDays(const PreciseAim& aim, double today) {
-    PreciseSearchInput input;
-    input.viewpoint = aim.observer();
-    input.target = aim.target();
-    input.firstDay = DecodeDate(alignment_detail::SearchStartDate(today));
-    input.days = moonSearchDays;
-    const MoonSearchResult result = SearchMoonAlignments(input);
-    MoonDays out;
-    out.status = result.status;
-    for (const MoonEvent& e : result.events) {
-        if (e.best) out.days.push_back(e);
-    }
-    return out;
+    return BestDaysOf(SearchMoonAlignments(DayListSearchInput(aim, today, moonSearchDays)));
 }
 
 MoonViewpointAlignment PrepareMoonAlignmentSearch(const PreciseAim& aim, double today) {
-    MoonViewpointAlignment out;
-    out.direction = ComputeSummitDirection(aim.viewpoint(), interactiveTargetHeight);
-    out.status = CheckAlignmentSearch(out.direction.summitDistance, out.direction.summitAzimuth);
-    if (out.status != AlignmentStatus::found) return out;
-    out.searched = true;
-    out.found = SearchMoonDays(aim, today);
-    if (out.found.days.empty()) out.status = AlignmentStatus::noDayFound;
-    return out;
+    return PrepareDayListSearch(aim, [&] { return SearchMoonDays(aim, today); });
 }
 
 std::optional<std::string> MoonAlignmentMessage(AlignmentStatus status) {

@@ -26,22 +26,12 @@ std::string LitPercentText(double illuminated);
 // A line of the day list and of the picker: "2027/10/15 17:40:41 満月 100%".
 std::string MoonDayText(const MoonEvent& day);
 
-// The moon days of the day list: from 0:00 JST of today - 7 for the moon search's two years,
-// the best day of each run of days on which the moon meets the target within 30' of its azimuth.
-struct MoonDays {
-    PreciseSearchStatus status = PreciseSearchStatus::ok;
-    std::vector<MoonEvent> days;  // in date order
-};
+// The moon days of the day list: from 0:00 JST of today - 7 for the moon search's two years.
+using MoonDays = BestDays<MoonEvent>;
 MoonDays SearchMoonDays(const PreciseAim& aim, double today);
 
-// The window's alignment command for the moon: the distance and direction checks of the
-// program's own search (their messages stay the same), then the moon days.
-struct MoonViewpointAlignment {
-    AlignmentStatus status = AlignmentStatus::noDayFound;
-    SummitDirection direction;
-    bool searched = false;  // false when a check refused the viewpoint
-    MoonDays found;
-};
+// The window's alignment command for the moon: the checks of the sun's, then the moon days.
+using MoonViewpointAlignment = ViewpointDayList<MoonDays>;
 MoonViewpointAlignment PrepareMoonAlignmentSearch(const PreciseAim& aim, double today);
 // The message the window shows for a status, or nullopt: the sun's for tooClose,
 // "この角度に月は来ません" for outOfDirection, "2年以内にパール富士の見える日はありません" for

@@ -56,30 +56,21 @@ PreciseAim::PreciseAim(const HeightGrid& grid, const GeoPoint& viewpoint)
     altitudeShift_ = drawn.altitude - seen.apparentElevation;
 }
 
-PreciseDays SearchPreciseDays(const PreciseAim& aim, double today) {
+PreciseSearchInput DayListSearchInput(const PreciseAim& aim, double today, int days) {
     PreciseSearchInput input;
     input.viewpoint = aim.observer();
     input.target = aim.target();
     input.firstDay = DecodeDate(alignment_detail::SearchStartDate(today));
-    input.days = alignment_detail::searchDays;  // the program's own search's window
-    const PreciseSearchResult result = SearchPreciseAlignments(input);
-    PreciseDays out;
-    out.status = result.status;
-    for (const PreciseEvent& e : result.events) {
-        if (e.best) out.days.push_back(e);
-    }
-    return out;
+    input.days = days;
+    return input;
+}
+
+PreciseDays SearchPreciseDays(const PreciseAim& aim, double today) {
+    return BestDaysOf(SearchPreciseAlignments(DayListSearchInput(aim, today, alignment_detail::searchDays)));
 }
 
 PreciseViewpointAlignment PreparePreciseAlignmentSearch(const PreciseAim& aim, double today) {
-    PreciseViewpointAlignment out;
-    out.direction = ComputeSummitDirection(aim.viewpoint(), interactiveTargetHeight);
-    out.status = CheckAlignmentSearch(out.direction.summitDistance, out.direction.summitAzimuth);
-    if (out.status != AlignmentStatus::found) return out;
-    out.searched = true;
-    out.found = SearchPreciseDays(aim, today);
-    if (out.found.days.empty()) out.status = AlignmentStatus::noDayFound;
-    return out;
+    return PrepareDayListSearch(aim, [&] { return SearchPreciseDays(aim, today); });
 }
 
 double PreciseDayDate(const PreciseEvent& day) { return EncodeDate(day.date.year, day.date.month, day.date.day); }

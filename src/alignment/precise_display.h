@@ -10,9 +10,11 @@
 #include "alignment/precise_search.h"
 #include "alignment/sun_track.h"
 #include "alignment/viewpoint_alignment.h"
+#include "base/constants.h"
 #include "base/geo_point.h"
 #include "terrain/height_grid.h"
 #include "terrain/skyline.h"
+#include "terrain/summit_direction.h"
 #include "terrain/view_projection.h"
 
 namespace tovenka {
@@ -45,23 +47,57 @@ private:
     double altitudeShift_ = 0.0;  // degrees
 };
 
-// The days of the day list: from 0:00 JST of today - 7 for 379 days (the window of the
-// program's own search), the best day of each run of days on which the sun meets the target
-// within 30' of its azimuth.
-struct PreciseDays {
+// The days of a day list, the best day of each run of days on which the body meets the target
+// within 30' of its azimuth, in date order.
+template <class Event>
+struct BestDays {
     PreciseSearchStatus status = PreciseSearchStatus::ok;
-    std::vector<PreciseEvent> days;  // in date order
+    std::vector<Event> days;
 };
+
+// The search input of a day list: the aim's viewpoint and target, from 0:00 JST of today - 7 (as
+// the program's own search) for `days` days.
+PreciseSearchInput DayListSearchInput(const PreciseAim& aim, double today, int days);
+
+// The best of each run among a search's events.
+template <class Result>
+auto BestDaysOf(const Result& result) {
+    BestDays<typename decltype(result.events)::value_type> out;
+    out.status = result.status;
+    for (const auto& e : result.events) {
+        if (e.best) out.days.push_back(e);
+    }
+    return out;
+}
+
+// The sun's days: 379 days, the window of the program's own search.
+using PreciseDays = BestDays<PreciseEvent>;
 PreciseDays SearchPreciseDays(const PreciseAim& aim, double today);
 
 // What the window's alignment command does in the precise model: the distance and direction
 // checks of the program's own search (their messages stay the same), then the day list's days.
-struct PreciseViewpointAlignment {
+template <class Days>
+struct ViewpointDayList {
     AlignmentStatus status = AlignmentStatus::noDayFound;  // as PrepareAlignmentSearch reports it
     SummitDirection direction;  // the summit's direction, for the view
     bool searched = false;      // false when a check refused the viewpoint
-    PreciseDays found;
+    Days found;
 };
+
+// The checks, then searchDays() when they pass; noDayFound when it finds none.
+template <class SearchDays>
+auto PrepareDayListSearch(const PreciseAim& aim, SearchDays searchDays) {
+    ViewpointDayList<decltype(searchDays())> out;
+    out.direction = ComputeSummitDirection(aim.viewpoint(), interactiveTargetHeight);
+    out.status = CheckAlignmentSearch(out.direction.summitDistance, out.direction.summitAzimuth);
+    if (out.status != AlignmentStatus::found) return out;
+    out.searched = true;
+    out.found = searchDays();
+    if (out.found.days.empty()) out.status = AlignmentStatus::noDayFound;
+    return out;
+}
+
+using PreciseViewpointAlignment = ViewpointDayList<PreciseDays>;
 PreciseViewpointAlignment PreparePreciseAlignmentSearch(const PreciseAim& aim, double today);
 
 // A day's date value (midnight) and its time as a fraction of the day, rounded to the second.

@@ -37,26 +37,31 @@ void SaveLibraryChoice(const std::string& libraryPath, LibraryChoice choice) {
     settings.sync();
 }
 
-bool ReadPreciseModelChosen() {
+namespace {
+
+// A choice between two kept as one of two words under Window/`key`: whether the word stored is
+// `second` (anything else, or nothing, reads as the first).
+bool ReadSecondChosen(const QString& key, const QString& second) {
     QSettings settings(QStringLiteral("Tovenka"), QStringLiteral("Tovenka"));
-    return settings.value(QStringLiteral("Window/model")).toString() == QStringLiteral("precise");
+    return settings.value(QStringLiteral("Window/") + key).toString() == second;
 }
+
+void SaveChoice(const QString& key, bool secondChosen, const QString& first, const QString& second) {
+    QSettings settings(QStringLiteral("Tovenka"), QStringLiteral("Tovenka"));
+    settings.setValue(QStringLiteral("Window/") + key, secondChosen ? second : first);
+    settings.sync();
+}
+
+}  // namespace
+
+bool ReadPreciseModelChosen() { return ReadSecondChosen(QStringLiteral("model"), QStringLiteral("precise")); }
 
 void SavePreciseModelChosen(bool precise) {
-    QSettings settings(QStringLiteral("Tovenka"), QStringLiteral("Tovenka"));
-    settings.setValue(QStringLiteral("Window/model"), precise ? QStringLiteral("precise") : QStringLiteral("standard"));
-    settings.sync();
+    SaveChoice(QStringLiteral("model"), precise, QStringLiteral("standard"), QStringLiteral("precise"));
 }
 
-bool ReadMoonChosen() {
-    QSettings settings(QStringLiteral("Tovenka"), QStringLiteral("Tovenka"));
-    return settings.value(QStringLiteral("Window/body")).toString() == QStringLiteral("moon");
-}
+bool ReadMoonChosen() { return ReadSecondChosen(QStringLiteral("body"), QStringLiteral("moon")); }
 
-void SaveMoonChosen(bool moon) {
-    QSettings settings(QStringLiteral("Tovenka"), QStringLiteral("Tovenka"));
-    settings.setValue(QStringLiteral("Window/body"), moon ? QStringLiteral("moon") : QStringLiteral("sun"));
-    settings.sync();
-}
+void SaveMoonChosen(bool moon) { SaveChoice(QStringLiteral("body"), moon, QStringLiteral("sun"), QStringLiteral("moon")); }
 
 }  // namespace tovenka

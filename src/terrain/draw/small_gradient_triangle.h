@@ -4,7 +4,6 @@
 // tests each pixel centre of the small box directly and computes the colour planes two channels
 // at a time. Same pixels and same colours, to the bit: the same edge functions and fill rule as
 // RasterizeTriangleRows, the same double expressions, in the same order, as FillGradientTriangle.
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -12,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "terrain/draw/colour_planes.h"
 #include "terrain/draw/gradient_triangle.h"
 #include "terrain/triangle_raster.h"
 
@@ -22,18 +22,15 @@ inline constexpr std::int32_t smallTriangleCentres = 16;
 
 namespace small_triangle_detail {
 
-inline QRgb Pack(int red, int green, int blue) { return 0xff000000u | (red << 16) | (green << 8) | blue; }
-
-inline int Channel(double value) { return std::clamp(static_cast<int>(value + 0.5), 0, 255); }
-
-// One pixel's colour from the three channel planes, value = base + perX * x + perY * y each.
-struct Planes {
 #if defined(__SSE2__)
+// One pixel's colour from the three channel planes (ColourPlanes' arithmetic).
+struct Planes {
     // Lanes (blue, green) and (red, red): two channels per instruction; the packed arithmetic is
     // the scalar arithmetic lane by lane.
     __m128d baseBG, perXBG, perYBG, baseRR, perXRR, perYRR;
 
-    Planes(const GradientVertex& a, const GradientVertex& b, const GradientVertex& c, double inverseArea) {
+    static Planes Of(const GradientVertex& a, const GradientVertex& b, const GradientVertex& c, double inverseArea) {
+        Planes p;
         const __m128d bx = _mm_set1_pd(b.x - a.x), by = _mm_set1_pd(b.y - a.y), cx = _mm_set1_pd(c.x - a.x),
                       cy = _mm_set1_pd(c.y - a.y), inverse = _mm_set1_pd(inverseArea);
         const __m128d toCentreX = _mm_set1_pd(0.5 - a.x), toCentreY = _mm_set1_pd(0.5 - a.y);
@@ -45,8 +42,9 @@ struct Planes {
         };
         const auto blueGreen = [](const GradientVertex& v) { return _mm_set_pd(v.colour.green, v.colour.blue); };
         const auto redRed = [](const GradientVertex& v) { return _mm_set1_pd(v.colour.red); };
-        plane(blueGreen(a), blueGreen(b), blueGreen(c), baseBG, perXBG, perYBG);
-        plane(redRed(a), redRed(b), redRed(c), baseRR, perXRR, perYRR);
+        plane(blueGreen(a), blueGreen(b), blueGreen(c), p.baseBG, p.perXBG, p.perYBG);
+        plane(redRed(a), redRed(b), redRed(c), p.baseRR, p.perXRR, p.perYRR);
+        return p;
     }
 
     QRgb At(std::int32_t x, std::int32_t y) const {
@@ -59,28 +57,10 @@ struct Planes {
         const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(channels, channels), channels);
         return 0xff000000u | (static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes)) & 0x00ffffffu);
     }
-#else
-    double redBase, redPerX, redPerY, greenBase, greenPerX, greenPerY, blueBase, bluePerX, bluePerY;
-
-    Planes(const GradientVertex& a, const GradientVertex& b, const GradientVertex& c, double inverseArea) {
-        const double bx = b.x - a.x, by = b.y - a.y, cx = c.x - a.x, cy = c.y - a.y;
-        const auto plane = [&](double va, double vb, double vc, double& base, double& perX, double& perY) {
-            const double db = vb - va, dc = vc - va;
-            perX = (db * cy - dc * by) * inverseArea;
-            perY = (dc * bx - db * cx) * inverseArea;
-            base = va + perX * (0.5 - a.x) + perY * (0.5 - a.y);
-        };
-        plane(a.colour.red, b.colour.red, c.colour.red, redBase, redPerX, redPerY);
-        plane(a.colour.green, b.colour.green, c.colour.green, greenBase, greenPerX, greenPerY);
-        plane(a.colour.blue, b.colour.blue, c.colour.blue, blueBase, bluePerX, bluePerY);
-    }
-
-    QRgb At(std::int32_t x, std::int32_t y) const {
-        return Pack(Channel(redBase + redPerX * x + redPerY * y), Channel(greenBase + greenPerX * x + greenPerY * y),
-                    Channel(blueBase + bluePerX * x + bluePerY * y));
-    }
-#endif
 };
+#else
+using Planes = ColourPlanes;
+#endif
 
 }  // namespace small_triangle_detail
 
@@ -133,12 +113,12 @@ inline bool FillSmallGradientTriangle(const PixelCanvas& canvas, const GradientV
             if ((w0 | w1 | w2) >= 0) {
                 if (!line) line = canvas.Row(y);
                 if (flat) {
-                    line[x] = Pack(a.colour.red, a.colour.green, a.colour.blue);
+                    line[x] = PackPixel(a.colour.red, a.colour.green, a.colour.blue);
                 } else {
                     if (!planes) {
                         const double doubleArea = static_cast<double>(b.x - a.x) * (c.y - a.y) -
                                                   static_cast<double>(b.y - a.y) * (c.x - a.x);
-                        planes.emplace(a, b, c, 1 / doubleArea);
+                        planes = Planes::Of(a, b, c, 1 / doubleArea);
                     }
                     line[x] = planes->At(x, y);
                 }
