@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config git
   qt6-base-dev qt6-declarative-dev qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
-  libturbojpeg0-dev nlohmann-json3-dev libcli11-dev liberfa-dev libgeographiclib-dev libboost-dev
+  libturbojpeg0-dev nlohmann-json3-dev libcli11-dev liberfa-dev libgeographiclib-dev libgdal-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox fonts-ipafont-gothic qt6-translations-l10n python3
   dpkg-dev file lintian appstream desktop-file-utils man-db procps
