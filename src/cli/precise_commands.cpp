@@ -126,17 +126,14 @@ void ModelOptions::Check() const {
 }
 
 void AddModelOption(CLI::App& cmd, ModelOptions& options) {
-    cmd.add_option("--model", options.model, "spec (the program's own, the default) or precise (ERFA, WGS84)")
-        ->check(CLI::IsMember({"spec", "precise"}));
+    AddChoiceOption(cmd, "--model", options.model, "spec (the program's own, the default) or precise (ERFA, WGS84)");
 }
 
 void AddPreciseAlignmentOptions(CLI::App& cmd, ModelOptions& model, PreciseAlignmentOptions& options) {
     AddModelOption(cmd, model);
     model.precise = {
-        cmd.add_option("--body", options.body, "precise: the body to align, sun (the default) or moon")
-            ->check(CLI::IsMember({"sun", "moon"})),
-        cmd.add_option("--target", options.target, "precise: skyline (the default) or point")
-            ->check(CLI::IsMember({"skyline", "point"})),
+        AddChoiceOption(cmd, "--body", options.body, "precise: the body to align, sun (the default) or moon"),
+        AddChoiceOption(cmd, "--target", options.target, "precise: skyline (the default) or point"),
         cmd.add_option("--target-point", options.targetPoint,
                        "precise: LAT,LON,HEIGHT of the point target (default: the summit at 3750 m)"),
         cmd.add_option("--k", options.k, "precise: terrestrial refraction coefficient (default 0.13)"),
@@ -151,14 +148,14 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
     const GeodeticPoint viewpoint = Position(latitude, longitude, elevation, "LAT", "LON", "ELEV");
     const double k = Coefficient(options.k);
     const double temperature = Temperature(options.temperature);
-    const bool moon = options.body == "moon";
+    const bool moon = options.body == Body::moon;
     const bool daysGiven = options.daysOption != nullptr && options.daysOption->count() > 0;
     const int days = !daysGiven && moon ? moonSearchDays : options.days;
     if (days < 1 || days > longestWindow) {
         throw BadInput("--days must be a whole number from 1 to " + std::to_string(longestWindow));
     }
-    if (!options.targetPoint.empty() && options.target != "point") throw BadInput("--target-point needs --target point");
-    const bool point = options.target == "point";
+    const bool point = options.target == Target::point;
+    if (!options.targetPoint.empty() && !point) throw BadInput("--target-point needs --target point");
     const GeodeticPoint targetPoint = options.targetPoint.empty() ? preciseSummitPoint : TargetPoint(options.targetPoint);
     CheckPreciseYear(today);
     CheckPreciseYear(AddDays(today, days - 1));
@@ -173,7 +170,7 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
         if (point) {
             const PreciseDirection d = ComputePreciseDirection(viewpoint, targetPoint, k);
             input.target = PointTarget(viewpoint, targetPoint, k);
-            target = {{"kind", "point"},
+            target = {{"kind", NameOf(Target::point)},
                       {"latitude", targetPoint.latitude},
                       {"longitude", targetPoint.longitude},
                       {"height", targetPoint.height},
@@ -188,7 +185,7 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
             }
             input.target = SkylineTarget(skyline);
             const PreciseDirection& d = skyline.highest;
-            target = {{"kind", "skyline"},
+            target = {{"kind", NameOf(Target::skyline)},
                       {"azimuth", Rounded(d.azimuth, 6)},
                       {"apparentElevation", Rounded(d.apparentElevation, 6)},
                       {"latitude", Rounded(skyline.highestPoint.latitude, 7)},
@@ -198,8 +195,8 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
         }
         target["k"] = k;
         target["temperature"] = temperature;
-        return nlohmann::ordered_json{{"model", "precise"},
-                                      {"body", moon ? "moon" : "sun"},
+        return nlohmann::ordered_json{{"model", NameOf(Model::precise)},
+                                      {"body", NameOf(options.body)},
                                       {"target", target},
                                       {"events", moon ? MoonEvents(input) : SunEvents(input)}};
     };
@@ -222,7 +219,7 @@ Action PreciseSunAction(const CivilDate& date, const ClockTime& time, double lat
     return [=] {
         const TopocentricSun sun = ComputePreciseSun(InstantFromJst(date, seconds), observer);
         const double refraction = AtmosphericRefraction(sun.altitude, StandardPressure(observer.height), temperature);
-        return nlohmann::ordered_json{{"model", "precise"},
+        return nlohmann::ordered_json{{"model", NameOf(Model::precise)},
                                       {"azimuth", sun.azimuth},
                                       {"altitude", sun.altitude},
                                       {"refraction", refraction},
@@ -246,7 +243,7 @@ Action PreciseGeometryAction(const double (&observer)[3], const double (&target)
     const double k = Coefficient(options.k);
     return [=] {
         const PreciseDirection d = ComputePreciseDirection(from, to, k);
-        return nlohmann::ordered_json{{"model", "precise"},
+        return nlohmann::ordered_json{{"model", NameOf(Model::precise)},
                                       {"azimuth", d.azimuth},
                                       {"elevation", d.elevation},
                                       {"apparentElevation", d.apparentElevation},
