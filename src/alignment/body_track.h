@@ -42,11 +42,9 @@ struct LitDisc {
 };
 
 // The lit part of a body with phases along its track: drawn as lit discs laid over the picture
-// instead of outlines ANDed into it, and written beside the crossing.
+// instead of outlines ANDed into it (the crossing carries its own phase).
 struct TrackPhases {
-    std::vector<LitDisc> discs;        // one per position
-    double crossingIlluminated = 0.0;  // at the crossing, when there is one: lit fraction
-    double crossingAge = 0.0;          // and days since new moon
+    std::vector<LitDisc> discs;  // one per position
 };
 
 struct Track {

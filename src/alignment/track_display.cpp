@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
+#include "alignment/body_search.h"
 #include "alignment/day_crossing.h"
 #include "astro/atmospheric_refraction.h"
 #include "astro/precise_moon.h"
@@ -46,9 +48,9 @@ double MomentValue(double date, double seconds) { return std::floor(date) + std:
 // The name of the day the body meets the summit.
 const char* AlignmentName(Body body) { return body == Body::moon ? "パール富士" : "ﾀﾞｲﾔﾓﾝﾄﾞ富士"; }
 
-// " 満月 100%".
-std::string PhaseText(double illuminated, double age) {
-    return " " + MoonPhaseWord(illuminated, age) + " " + LitPercentText(illuminated);
+// " 満月 100%", or nothing without a phase.
+std::string PhaseText(const std::optional<EventPhase>& phase) {
+    return phase ? " " + MoonPhaseWord(phase->illuminated, phase->age) + " " + LitPercentText(phase->illuminated) : "";
 }
 
 // The body seen at one position of a precise track.
@@ -138,14 +140,9 @@ Track ComputePreciseMoonTrack(const PreciseTrackRequest& request, const PreciseA
         track.horizonEvent = event->time;
         track.eventTime = std::round(event->time) / secondsPerDay;
     }
-    const std::optional<MoonEvent> crossing = SolveMoonDay(input, track.date);
-    if (crossing) {
-        track.crossing = *crossing;
-        track.phases->crossingIlluminated = crossing->illuminated;
-        track.phases->crossingAge = crossing->age;
-    }
-    if (!crossing && !event) return track;  // neither a crossing nor a moonrise or moonset to start from
-    const double anchor = std::round(crossing ? crossing->time : event->time);
+    track.crossing = SolveMoonDay(input, track.date);
+    if (!track.crossing && !event) return track;  // neither a crossing nor a moonrise or moonset to start from
+    const double anchor = std::round(track.crossing ? track.crossing->time : event->time);
 
     MoonSky sky = MoonSky::ForSearch();
     const MoonPath path(sky, input.viewpoint, input.temperature, track.date);
@@ -187,34 +184,35 @@ PreciseAim::PreciseAim(const HeightGrid& grid, const GeoPoint& viewpoint)
     altitudeShift_ = drawn.altitude - seen.apparentElevation;
 }
 
-PreciseSearchInput DayListSearchInput(const PreciseAim& aim, double today, int days) {
+DayList SearchDays(Body body, const PreciseAim& aim, double today) {
     PreciseSearchInput input;
     input.viewpoint = aim.observer();
     input.target = aim.target();
     input.firstDay = DecodeDate(alignment_detail::SearchStartDate(today));
-    input.days = days;
-    return input;
+    input.days = body == Body::moon ? moonSearchDays : alignment_detail::searchDays;
+    BodyEvents found = SearchBodyAlignments(body, input);
+    DayList out;
+    out.status = found.status;
+    for (PreciseEvent& e : found.events) {
+        if (e.best) out.days.push_back(std::move(e));
+    }
+    return out;
 }
 
-PreciseDays SearchPreciseDays(const PreciseAim& aim, double today) {
-    return BestDaysOf(SearchPreciseAlignments(DayListSearchInput(aim, today, alignment_detail::searchDays)));
-}
-
-PreciseViewpointAlignment PreparePreciseAlignmentSearch(const PreciseAim& aim, double today) {
-    return PrepareDayListSearch(aim, [&] { return SearchPreciseDays(aim, today); });
+ViewpointDayList PrepareDayList(Body body, const PreciseAim& aim, double today) {
+    ViewpointDayList out;
+    out.direction = ComputeSummitDirection(aim.viewpoint(), interactiveTargetHeight);
+    out.status = CheckAlignmentSearch(out.direction.summitDistance, out.direction.summitAzimuth);
+    if (out.status != AlignmentStatus::found) return out;
+    out.searched = true;
+    out.found = SearchDays(body, aim, today);
+    if (out.found.days.empty()) out.status = AlignmentStatus::noDayFound;
+    return out;
 }
 
 double PreciseDayDate(const PreciseEvent& day) { return EncodeDate(day.date.year, day.date.month, day.date.day); }
 
 double PreciseDayTime(const PreciseEvent& day) { return std::round(day.time) / 86400.0; }
-
-MoonDays SearchMoonDays(const PreciseAim& aim, double today) {
-    return BestDaysOf(SearchMoonAlignments(DayListSearchInput(aim, today, moonSearchDays)));
-}
-
-MoonViewpointAlignment PrepareMoonAlignmentSearch(const PreciseAim& aim, double today) {
-    return PrepareDayListSearch(aim, [&] { return SearchMoonDays(aim, today); });
-}
 
 std::optional<std::string> DayListMessage(Body body, AlignmentStatus status) {
     if (body == Body::moon) {
@@ -236,16 +234,14 @@ std::string MoonPhaseWord(double illuminated, double age) {
 
 std::string LitPercentText(double illuminated) { return std::to_string(RoundHalfEven(illuminated * 100.0)) + "%"; }
 
-std::string DayText(const PreciseEvent& day) { return FormatShortDate(day.date) + " " + Clock(day.time); }
-
-std::string DayText(const MoonEvent& day) {
-    return DayText(static_cast<const PreciseEvent&>(day)) + PhaseText(day.illuminated, day.age);
+std::string DayText(const PreciseEvent& day) {
+    return FormatShortDate(day.date) + " " + Clock(day.time) + PhaseText(day.phase);
 }
 
-std::string NextMoonDayLine(const MoonViewpointAlignment& found, double today) {
+std::string NextMoonDayLine(const ViewpointDayList& found, double today) {
     if (!found.searched || found.found.status != PreciseSearchStatus::ok) return {};
     const std::string caption = "次のパール富士： ";
-    for (const MoonEvent& day : found.found.days) {
+    for (const PreciseEvent& day : found.found.days) {
         if (PreciseDayDate(day) >= std::floor(today)) return caption + DayText(day);
     }
     return caption + "2年以内になし";
@@ -281,10 +277,8 @@ std::string PreciseCrossingLine(const Track& track) {
     if (!track.crossing) return {};
     char offset[32];
     std::snprintf(offset, sizeof offset, "%+.1f", track.crossing->offset);
-    std::string line = std::string(track.onSkyline ? "稜線通過時刻： " : "山頂点通過時刻： ") + Clock(track.crossing->time) +
-                       " (方位差 " + offset + "′)";
-    if (track.phases) line += PhaseText(track.phases->crossingIlluminated, track.phases->crossingAge);
-    return line;
+    return std::string(track.onSkyline ? "稜線通過時刻： " : "山頂点通過時刻： ") + Clock(track.crossing->time) +
+           " (方位差 " + offset + "′)" + PhaseText(track.crossing->phase);
 }
 
 std::vector<std::string> TrackLines(const Track& track, double selectedDate) {

@@ -53,63 +53,27 @@ private:
 };
 
 // The days of a day list, the best day of each run of days on which the body meets the target
-// within 30' of its azimuth, in date order.
-template <class Event>
-struct BestDays {
+// within 30' of its azimuth, in date order; the moon's with their phase.
+struct DayList {
     PreciseSearchStatus status = PreciseSearchStatus::ok;
-    std::vector<Event> days;
+    std::vector<PreciseEvent> days;
 };
 
-// The search input of a day list: the aim's viewpoint and target, from 0:00 JST of today - 7 (as
-// the program's own search) for `days` days.
-PreciseSearchInput DayListSearchInput(const PreciseAim& aim, double today, int days);
-
-// The best of each run among a search's events.
-template <class Result>
-auto BestDaysOf(const Result& result) {
-    BestDays<typename decltype(result.events)::value_type> out;
-    out.status = result.status;
-    for (const auto& e : result.events) {
-        if (e.best) out.days.push_back(e);
-    }
-    return out;
-}
-
-// The sun's days: 379 days, the window of the program's own search.
-using PreciseDays = BestDays<PreciseEvent>;
-PreciseDays SearchPreciseDays(const PreciseAim& aim, double today);
+// The body's days from 0:00 JST of today - 7 (as the program's own search): the sun's for 379
+// days, the window of the program's own search, the moon's for the moon search's two years.
+DayList SearchDays(Body body, const PreciseAim& aim, double today);
 
 // What the window's alignment command does in the precise model: the distance and direction
 // checks of the program's own search (their messages stay the same), then the day list's days.
-template <class Days>
 struct ViewpointDayList {
     AlignmentStatus status = AlignmentStatus::noDayFound;  // as PrepareAlignmentSearch reports it
     SummitDirection direction;  // the summit's direction, for the view
     bool searched = false;      // false when a check refused the viewpoint
-    Days found;
+    DayList found;
 };
 
-// The checks, then searchDays() when they pass; noDayFound when it finds none.
-template <class SearchDays>
-auto PrepareDayListSearch(const PreciseAim& aim, SearchDays searchDays) {
-    ViewpointDayList<decltype(searchDays())> out;
-    out.direction = ComputeSummitDirection(aim.viewpoint(), interactiveTargetHeight);
-    out.status = CheckAlignmentSearch(out.direction.summitDistance, out.direction.summitAzimuth);
-    if (out.status != AlignmentStatus::found) return out;
-    out.searched = true;
-    out.found = searchDays();
-    if (out.found.days.empty()) out.status = AlignmentStatus::noDayFound;
-    return out;
-}
-
-using PreciseViewpointAlignment = ViewpointDayList<PreciseDays>;
-PreciseViewpointAlignment PreparePreciseAlignmentSearch(const PreciseAim& aim, double today);
-
-// The moon's days: from 0:00 JST of today - 7 for the moon search's two years.
-using MoonDays = BestDays<MoonEvent>;
-MoonDays SearchMoonDays(const PreciseAim& aim, double today);
-using MoonViewpointAlignment = ViewpointDayList<MoonDays>;
-MoonViewpointAlignment PrepareMoonAlignmentSearch(const PreciseAim& aim, double today);
+// The checks, then the body's days when they pass; noDayFound when there are none.
+ViewpointDayList PrepareDayList(Body body, const PreciseAim& aim, double today);
 
 // The message the window shows for a status of the body's day list, or nullopt: the program's
 // own (AlignmentMessage) for the sun; for the moon the sun's for tooClose,
@@ -130,16 +94,15 @@ std::string MoonPhaseWord(double illuminated, double age);
 // The lit fraction as a whole percentage, halves to even: "100%" from 99.5 % on.
 std::string LitPercentText(double illuminated);
 
-// A line of the day list and of the picker: "2027/04/20 5:34:12", the moon's with its phase
-// "2027/10/15 17:40:41 満月 100%".
+// A line of the day list and of the picker: "2027/04/20 5:34:12", a day with its phase (the
+// moon's) "2027/10/15 17:40:41 満月 100%".
 std::string DayText(const PreciseEvent& day);
-std::string DayText(const MoonEvent& day);
 
 // The viewpoint's next moon day (on or after today) as a line of its information text:
 // "次のパール富士： 2027/10/15 17:40:41 満月 100%", or "次のパール富士： 2年以内になし" when the
 // days searched hold none; empty when the checks refuse the viewpoint or the years are outside
 // the precise model's.
-std::string NextMoonDayLine(const MoonViewpointAlignment& found, double today);
+std::string NextMoonDayLine(const ViewpointDayList& found, double today);
 
 // The caption above the day list: "ﾀﾞｲﾔﾓﾝﾄﾞ富士が見える日（精密）" ("パール富士…" for the moon), or
 // with "・山頂点" where the summit point stands in for the skyline.

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "alignment/body_search.h"
 #include "alignment/moon_search.h"
-#include "alignment/precise_search.h"
 #include "base/constants.h"
 #include "astro/atmospheric_refraction.h"
 #include "astro/precise_sun.h"
@@ -68,24 +68,17 @@ nlohmann::ordered_json EventFields(const PreciseEvent& e) {
             {"lastContact", OptionalTime(e.lastContact)}};
 }
 
-nlohmann::ordered_json SunEvents(const PreciseSearchInput& input) {
+// The body's events, each with its phase when it has one, then `best`.
+nlohmann::ordered_json Events(Body body, const PreciseSearchInput& input) {
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
-    for (const PreciseEvent& e : SearchPreciseAlignments(input).events) {
+    for (const PreciseEvent& e : SearchBodyAlignments(body, input).events) {
         nlohmann::ordered_json event = EventFields(e);
-        event["best"] = e.best;
-        events.push_back(std::move(event));
-    }
-    return events;
-}
-
-nlohmann::ordered_json MoonEvents(const PreciseSearchInput& input) {
-    nlohmann::ordered_json events = nlohmann::ordered_json::array();
-    for (const MoonEvent& e : SearchMoonAlignments(input).events) {
-        nlohmann::ordered_json event = EventFields(e);
-        event["illuminated"] = Rounded(e.illuminated, 4);
-        event["age"] = Rounded(e.age, 3);
-        event["brightLimbAngle"] = Rounded(e.brightLimbAngle, 2);
-        event["sunAltitude"] = Rounded(e.sunAltitude, 3);
+        if (e.phase) {
+            event["illuminated"] = Rounded(e.phase->illuminated, 4);
+            event["age"] = Rounded(e.phase->age, 3);
+            event["brightLimbAngle"] = Rounded(e.phase->brightLimbAngle, 2);
+            event["sunAltitude"] = Rounded(e.phase->sunAltitude, 3);
+        }
         event["best"] = e.best;
         events.push_back(std::move(event));
     }
@@ -198,7 +191,7 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
         return nlohmann::ordered_json{{"model", NameOf(Model::precise)},
                                       {"body", NameOf(options.body)},
                                       {"target", target},
-                                      {"events", moon ? MoonEvents(input) : SunEvents(input)}};
+                                      {"events", Events(options.body, input)}};
     };
 }
 

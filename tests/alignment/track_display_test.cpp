@@ -35,7 +35,7 @@ TEST(PreciseDisplay, TrackThroughTheCrossingOnTheDrawnTop) {
     for (const Case& c : cases) {
         const PreciseAim aim(Grid(), c.viewpoint);
         ASSERT_TRUE(aim.onSkyline()) << c.name;
-        const PreciseDays found = SearchPreciseDays(aim, EncodeDate(2026, 12, 13));
+        const DayList found = SearchDays(Body::sun, aim, EncodeDate(2026, 12, 13));
         ASSERT_FALSE(found.days.empty()) << c.name;
         const PreciseEvent& day = found.days.front();
         const ViewFields fields = ComputeViewFields(ComputeViewDirections(Grid(), c.viewpoint), 1017, 354);
@@ -85,7 +85,7 @@ TEST(PreciseDisplay, TheSummitPointWhereTheSkylineRefusesTheViewpoint) {
     EXPECT_EQ(PickerCaption(Body::sun, far), " ﾀﾞｲﾔﾓﾝﾄﾞ富士の見える日（精密）");
 
     // 4 km east of the summit: the sun sets behind the summit point around the equinoxes.
-    const PreciseDays found = SearchPreciseDays(onGrid, EncodeDate(2026, 12, 13));
+    const DayList found = SearchDays(Body::sun, onGrid, EncodeDate(2026, 12, 13));
     ASSERT_FALSE(found.days.empty());
     const ViewFields fields = ComputeViewFields(ComputeViewDirections(Grid(), onGrid.viewpoint()), 1017, 354);
     const Track t =
@@ -130,7 +130,10 @@ TEST(PreciseDisplay, TrackLinesByBodyAndModel) {
         t.eventTime = (16 * 3600 + 34 * 60 + 33) / 86400.0;
         if (event && model == Model::precise) t.horizonEvent = 16 * 3600 + 34 * 60 + 33;
         if (crossed) t.crossing = crossing;
-        if (body == Body::moon) t.phases = TrackPhases{{}, 0.9991, 14.2};
+        if (body == Body::moon) {
+            t.phases.emplace();
+            if (crossed) t.crossing->phase = EventPhase{0.9991, 14.2};
+        }
         return t;
     };
     struct Case {
@@ -156,9 +159,9 @@ TEST(PreciseDisplay, TrackLinesByBodyAndModel) {
 // Outside the years the precise model covers, the search says so and a track has no position.
 TEST(PreciseDisplay, OutsideTheModelsYears) {
     const PreciseAim aim(Grid(), {35.345873f, 138.558366f, 669});
-    EXPECT_EQ(SearchPreciseDays(aim, EncodeDate(2100, 12, 1)).status, PreciseSearchStatus::outsideYears);
-    EXPECT_EQ(SearchPreciseDays(aim, EncodeDate(1960, 1, 3)).status, PreciseSearchStatus::outsideYears);
-    EXPECT_EQ(SearchPreciseDays(aim, EncodeDate(2100, 12, 13) - 380).status, PreciseSearchStatus::ok);
+    EXPECT_EQ(SearchDays(Body::sun, aim, EncodeDate(2100, 12, 1)).status, PreciseSearchStatus::outsideYears);
+    EXPECT_EQ(SearchDays(Body::sun, aim, EncodeDate(1960, 1, 3)).status, PreciseSearchStatus::outsideYears);
+    EXPECT_EQ(SearchDays(Body::sun, aim, EncodeDate(2100, 12, 13) - 380).status, PreciseSearchStatus::ok);
     const ViewFields fields = ComputeViewFields(ComputeViewDirections(Grid(), aim.viewpoint()), 1017, 354);
     const Track t = ComputePreciseTrack(Body::sun, {fields.Projection(), 1017, 354, EncodeDate(2101, 4, 20)}, aim);
     EXPECT_EQ(t.trackCount, 0);
@@ -187,11 +190,10 @@ TEST(MoonDisplay, PhaseWordsAndPercentages) {
         EXPECT_EQ(MoonPhaseWord(c.illuminated, c.age), c.word) << c.illuminated << " " << c.age;
         EXPECT_EQ(LitPercentText(c.illuminated), c.percent) << c.illuminated;
     }
-    MoonEvent day;
+    PreciseEvent day;
     day.date = {2027, 10, 15};
     day.time = 17 * 3600 + 40 * 60 + 40.6;  // rounds up
-    day.illuminated = 0.9991;
-    day.age = 14.2;
+    day.phase = EventPhase{0.9991, 14.2};
     EXPECT_EQ(DayText(day), "2027/10/15 17:40:41 満月 100%");
 }
 
@@ -201,11 +203,11 @@ TEST(MoonDisplay, DaysAndTrackAtLakeTanuki) {
     const PreciseAim aim(Grid(), tanuki);
     ASSERT_TRUE(aim.onSkyline());
     const double today = EncodeDate(2026, 12, 13);
-    const MoonViewpointAlignment found = PrepareMoonAlignmentSearch(aim, today);
+    const ViewpointDayList found = PrepareDayList(Body::moon, aim, today);
     ASSERT_TRUE(found.searched);
     ASSERT_EQ(found.status, AlignmentStatus::found);
-    const MoonEvent* full = nullptr;
-    for (const MoonEvent& d : found.found.days) {
+    const PreciseEvent* full = nullptr;
+    for (const PreciseEvent& d : found.found.days) {
         EXPECT_TRUE(d.best);
         EXPECT_GE(PreciseDayDate(d), today - 7);
         EXPECT_LT(PreciseDayDate(d), today - 7 + moonSearchDays);
@@ -302,7 +304,7 @@ TEST(MoonDisplay, DaysWithoutAMoonriseAndYearsOutsideTheModel) {
     const ViewFields fields = ComputeViewFields(ComputeViewDirections(Grid(), tanuki), 1017, 354);
     const Track t = ComputePreciseTrack(Body::moon, {fields.Projection(), 1017, 354, EncodeDate(2101, 4, 20)}, aim);
     EXPECT_EQ(t.trackCount, 0);
-    EXPECT_EQ(PrepareMoonAlignmentSearch(aim, EncodeDate(2100, 6, 1)).found.status, PreciseSearchStatus::outsideYears);
+    EXPECT_EQ(PrepareDayList(Body::moon, aim, EncodeDate(2100, 6, 1)).found.status, PreciseSearchStatus::outsideYears);
     EXPECT_EQ(TrackOutOfViewMessage(Body::moon, EncodeDate(2027, 10, 15)), "2027/10/15には描画範囲内に月は来ません");
     EXPECT_EQ(*DayListMessage(Body::moon, AlignmentStatus::noDayFound), "2年以内にパール富士の見える日はありません");
     EXPECT_EQ(*DayListMessage(Body::moon, AlignmentStatus::tooClose), *AlignmentMessage(AlignmentStatus::tooClose));

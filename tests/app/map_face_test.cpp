@@ -266,7 +266,7 @@ private Q_SLOTS:
         QCOMPARE(form->Label31->text(), QStringLiteral(" ﾀﾞｲﾔﾓﾝﾄﾞ富士の見える日（精密）"));
         const ViewpointState& picked = form->state().viewpoint;
         QCOMPARE(picked.elevation, 1234.5f);
-        const PreciseDays expected = SearchPreciseDays(
+        const DayList expected = SearchDays(Body::sun, 
             PreciseAim(LoadEmbeddedHeightGrid(), {picked.latitude, picked.longitude, picked.elevation}),
             EncodeDate(2026, 12, 13));
         QVERIFY(expected.days.size() >= 2);
@@ -291,7 +291,7 @@ private Q_SLOTS:
         ClickMap(*form, 35.52, 139.30);
         QTRY_VERIFY_WITH_TIMEOUT(form->Edit23->text() == QStringLiteral("1234.5") && form->Button35->isEnabled(), 20000);
         QCOMPARE(form->Label31->text(), QStringLiteral(" パール富士の見える日（精密）"));
-        const MoonDays moon = SearchMoonDays(
+        const DayList moon = SearchDays(Body::moon, 
             PreciseAim(LoadEmbeddedHeightGrid(), {picked.latitude, picked.longitude, picked.elevation}),
             EncodeDate(2026, 12, 13));
         QVERIFY(moon.days.size() >= 2);

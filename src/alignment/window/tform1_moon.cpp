@@ -70,7 +70,7 @@ void TForm1::ShowMoonriseMoonset() {
 
 void TForm1::RunMoonAlignmentSearch() {
     const PreciseAim& aim = PreciseAimHere();
-    const MoonViewpointAlignment found = PrepareMoonAlignmentSearch(aim, Today());
+    const ViewpointDayList found = PrepareDayList(Body::moon, aim, Today());
     if (found.status == AlignmentStatus::tooClose) {
         ShowMessage(Q(*DayListMessage(Body::moon, found.status)));
         return;
@@ -81,7 +81,7 @@ void TForm1::RunMoonAlignmentSearch() {
         ShowDayListModel(&aim, true);
         QStringList days;
         QList<QPair<QDate, QString>> marks;
-        for (const MoonEvent& day : found.found.days) {
+        for (const PreciseEvent& day : found.found.days) {
             days << Q(DayText(day));
             marks << qMakePair(QDate(day.date.year, day.date.month, day.date.day), days.back());
         }
@@ -111,7 +111,7 @@ QString TForm1::MoonReadOut(std::int32_t seconds) const {
 std::string TForm1::NextMoonDayText() {
     if (!MoonChosen() || !lastFound_.complete) return {};
     const PreciseAim& aim = PreciseAimFor({lastFound_.latitude, lastFound_.longitude, lastFound_.elevation});
-    return NextMoonDayLine(PrepareMoonAlignmentSearch(aim, Today()), Today());
+    return NextMoonDayLine(PrepareDayList(Body::moon, aim, Today()), Today());
 }
 
 void TForm1::MarkCalendarDays(const QList<QPair<QDate, QString>>& days) {

@@ -73,7 +73,7 @@ void TForm1::ShowDayListModel(const PreciseAim* aim, bool moon) {
 
 void TForm1::RunPreciseAlignmentSearch() {
     const PreciseAim& aim = PreciseAimHere();
-    const PreciseViewpointAlignment found = PreparePreciseAlignmentSearch(aim, Today());
+    const ViewpointDayList found = PrepareDayList(Body::sun, aim, Today());
     if (found.status == AlignmentStatus::tooClose) {
         ShowMessage(Q(*AlignmentMessage(found.status)));
         return;
@@ -96,7 +96,7 @@ void TForm1::RunPreciseAlignmentSearch() {
 PickedPointLabels TForm1::PickedPointLabelsOfTheModel(const AlignmentResults& standard) {
     if (MoonChosen()) {
         const PreciseAim& aim = PreciseAimHere();
-        const MoonDays found = SearchMoonDays(aim, Today());
+        const DayList found = SearchDays(Body::moon, aim, Today());
         Label31->setText(Q(PickerCaption(Body::moon, aim)));
         Label31->setToolTip(aim.onSkyline() ? QString() : summitPointNote);
         Label31->adjustSize();
@@ -120,7 +120,7 @@ PickedPointLabels TForm1::PickedPointLabelsOfTheModel(const AlignmentResults& st
         return AlignmentLabels(standard.alignmentCount, standard.alignmentDates, standard.alignmentTimes);
     }
     const PreciseAim& aim = PreciseAimHere();
-    const PreciseDays found = SearchPreciseDays(aim, Today());
+    const DayList found = SearchDays(Body::sun, aim, Today());
     Label31->setText(Q(PickerCaption(Body::sun, aim)));
     Label31->setToolTip(aim.onSkyline() ? QString() : summitPointNote);
     Label31->adjustSize();
