@@ -53,12 +53,11 @@ std::string PhaseText(const std::optional<EventPhase>& phase) {
     return phase ? " " + MoonPhaseWord(phase->illuminated, phase->age) + " " + LitPercentText(phase->illuminated) : "";
 }
 
-// The body seen at one position of a precise track.
+// The body at one position of a precise track: where its path puts it, and the lit part of a
+// body with phases.
 struct TrackBody {
-    double azimuth = 0.0;           // apparent, degrees
-    double apparentAltitude = 0.0;  // refracted centre, degrees
-    double semidiameter = 0.0;      // degrees
-    double illuminated = 0.0, brightLimbAngle = 0.0;  // a body with phases
+    BodyNow now;
+    double illuminated = 0.0, brightLimbAngle = 0.0;
 };
 
 // The track's day, its side and the search input of that one day.
@@ -76,21 +75,22 @@ PreciseSearchInput StartTrack(Body body, Track& track, const PreciseTrackRequest
     return input;
 }
 
-// Puts the positions from `first` on, `step` seconds apart, into the track: the body seen by
-// `observe` at each, drawn where the aim draws it.
+// Puts the positions from `first` on, `step` seconds apart, into the track: the body on `path`
+// as `observe` sees it at each, its refracted centre drawn where the aim draws it.
 template <class Observe>
-void FillTrack(Track& track, const PreciseTrackRequest& request, const PreciseAim& aim, double first, double step,
-               Observe observe) {
+void FillTrack(Track& track, const PreciseTrackRequest& request, const PreciseAim& aim, const BodyPath& path,
+               double first, double step, Observe observe) {
     const ViewProjection& projection = request.projection;
     for (int i = 0;; ++i) {
         const double t = first + i * step;
         const TrackBody b = observe(t);
-        const double radius = b.semidiameter * projection.pixelsPerDegree;
+        const double radius = b.now.semidiameter * projection.pixelsPerDegree;
         if (i == 0) {
             track.radiusPixels = TruncToPixel(radius);
             track.diameterPixels = TruncToPixel(radius * 2);
         }
-        const PixelPoint p = projection.Project(aim.DrawnAzimuth(b.azimuth), aim.DrawnAltitude(b.apparentAltitude));
+        const PixelPoint p =
+            projection.Project(aim.DrawnAzimuth(b.now.azimuth), aim.DrawnAltitude(path.ApparentAltitude(b.now, 0)));
         const bool more = AddTrackPosition(track, p, static_cast<std::int32_t>(t), request.viewWidth, request.viewHeight);
         if (track.phases) track.phases->discs.push_back({radius, b.illuminated, b.brightLimbAngle});
         if (!more) break;
@@ -116,15 +116,9 @@ Track ComputePreciseSunTrack(const PreciseTrackRequest& request, const PreciseAi
     const double anchor = track.crossing ? std::round(track.crossing->time) : eventSeconds;
     const double first = anchor - step * std::max(0.0, std::floor((anchor - eventSeconds) / step));
 
-    const double pressure = StandardPressure(input.viewpoint.height);
     SunSamples samples(trackSampleStep);
-    FillTrack(track, request, aim, first, step, [&](double t) {
-        const PreciseInstant instant = InstantFromJst(track.date, t);
-        const TopocentricSun sun = ObserveSun(samples.At(instant.tt), instant, input.viewpoint);
-        return TrackBody{sun.azimuth,
-                         sun.altitude + AtmosphericRefraction(sun.altitude, pressure, defaultAirTemperature),
-                         sun.semidiameter};
-    });
+    const SunPath path(samples, input.viewpoint, input.temperature, track.date);
+    FillTrack(track, request, aim, path, first, step, [&](double t) { return TrackBody{path.At(t)}; });
     return track;
 }
 
@@ -153,10 +147,10 @@ Track ComputePreciseMoonTrack(const PreciseTrackRequest& request, const PreciseA
     double first = anchor;
     for (int i = 0; i < horizonSteps && aboveHorizon(first - step); ++i) first -= step;
 
-    FillTrack(track, request, aim, first, step, [&](double t) {
+    FillTrack(track, request, aim, path, first, step, [&](double t) {
         const PreciseMoon m = path.Observe(t);
-        const double apparent = path.ApparentAltitude({m.moon.azimuth, m.moon.altitude, m.moon.semidiameter}, 0);
-        return TrackBody{m.moon.azimuth, apparent, m.moon.semidiameter, m.phase.illuminated, m.phase.brightLimbAngle};
+        return TrackBody{{m.moon.azimuth, m.moon.altitude, m.moon.semidiameter}, m.phase.illuminated,
+                         m.phase.brightLimbAngle};
     });
     return track;
 }
