@@ -26,8 +26,6 @@ double Finite(double value, double low, double high, const char* what) {
     return value;
 }
 
-// Terrestrial refraction coefficient: from bending away (-1) to the curvature of the earth (1).
-double Coefficient(double k) { return Finite(k, -1, 1, "--k"); }
 
 // "LAT,LON,HEIGHT".
 GeodeticPoint TargetPoint(const std::string& text) {
@@ -98,6 +96,8 @@ double Rounded(double value, int decimals) {
     const double scale = std::pow(10.0, decimals);
     return std::round(value * scale) / scale;
 }
+
+double Coefficient(double k) { return Finite(k, -1, 1, "--k"); }
 
 double Temperature(double t) { return Finite(t, -60, 60, "--temperature"); }
 
