@@ -46,7 +46,7 @@ std::optional<DemTile> DecodeDemTile(const std::string& bytes, std::string& erro
         error = "tile too large (" + std::to_string(bytes.size()) + " bytes)";
         return std::nullopt;
     }
-    const std::optional<DecodedImage> image = DecodeImage(bytes, std::size_t{demTileSize} * demTileSize);
+    const std::optional<DecodedImage> image = DecodeImage(bytes, std::size_t{demTileSize} * demTileSize, "PNG");
     if (!image || image->driver != "PNG") {
         error = "not a PNG tile";
         return std::nullopt;
@@ -91,9 +91,12 @@ bool DemTileCache::Has(const TileKey& key) const {
 }
 
 std::optional<std::string> DemTileCache::Read(const TileKey& key) const {
-    std::ifstream in(PathOf(key), std::ios::binary);
+    std::ifstream in(PathOf(key), std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::string bytes(maxDemTileBytes + 1, '\0');
+    // A file larger than a tile can be is read no further than that: the decoding refuses it.
+    const auto size = std::min<std::streamoff>(in.tellg(), static_cast<std::streamoff>(maxDemTileBytes) + 1);
+    in.seekg(0);
+    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(size, 0)), '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes;
@@ -183,14 +186,14 @@ double DemTileSource::NodeSpacing() const {
 double DemTileSource::NodeSpacingAt(double latitude, double longitude) const {
     const TilePixel p = PixelOf(latitude, longitude, demTileZoom);
     const TileKey key{demTileZoom, static_cast<int>(p.x / demTileSize), static_cast<int>(p.y / demTileSize)};
-    bool known = false;
+    bool held = false;
     {
         std::lock_guard lock(mutex_);
         const auto it = tiles_.find(key);
-        if (it != tiles_.end()) return it->second ? 2 * pi * mercatorEquator * std::cos(latitude * pi / 180.0) / PlaneSize(demTileZoom) : 0.0;
+        held = it != tiles_.end() ? it->second != nullptr : fetcher_ || cache_->Has(key);
     }
-    known = fetcher_ || cache_->Has(key);
-    return known ? 2 * pi * mercatorEquator * std::cos(latitude * pi / 180.0) / PlaneSize(demTileZoom) : 0.0;
+    // A pixel's side there: Web Mercator's scale shrinks with the cosine of the latitude.
+    return held ? 2 * pi * mercatorEquator * std::cos(latitude * pi / 180.0) / PlaneSize(demTileZoom) : 0.0;
 }
 
 const DemTile* DemTileSource::Tile(int x, int y) const {
@@ -237,9 +240,20 @@ std::optional<double> DemTileSource::HeightAt(double latitude, double longitude)
     if (!(u >= 0 && v >= 0)) return std::nullopt;
     const long i = static_cast<long>(u), j = static_cast<long>(v);
     const double fu = u - static_cast<double>(i), fv = v - static_cast<double>(j);
+    const double mix = 1.0 - fv;
+    const int column = static_cast<int>(i % demTileSize), row = static_cast<int>(j % demTileSize);
+    if (column < demTileSize - 1 && row < demTileSize - 1) {
+        // The four pixels in one tile (most of the time): one look-up.
+        const DemTile* tile = Tile(static_cast<int>(i / demTileSize), static_cast<int>(j / demTileSize));
+        if (!tile) return std::nullopt;
+        const double h = mix * ((1 - fu) * tile->at(column, row) + fu * tile->at(column + 1, row)) +
+                         fv * ((1 - fu) * tile->at(column, row + 1) + fu * tile->at(column + 1, row + 1));
+        if (std::isnan(h)) return std::nullopt;
+        return h;
+    }
     const auto h00 = Pixel(i, j), h10 = Pixel(i + 1, j), h01 = Pixel(i, j + 1), h11 = Pixel(i + 1, j + 1);
     if (!h00 || !h10 || !h01 || !h11) return std::nullopt;
-    return (1 - fv) * ((1 - fu) * *h00 + fu * *h10) + fv * ((1 - fu) * *h01 + fu * *h11);
+    return mix * ((1 - fu) * *h00 + fu * *h10) + fv * ((1 - fu) * *h01 + fu * *h11);
 }
 
 std::vector<HeightNode> DemTileSource::NodesInBox(const GeoBox& box) const {

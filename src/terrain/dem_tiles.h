@@ -89,6 +89,8 @@ public:
     double NodeSpacingAt(double latitude, double longitude) const override;
     std::optional<double> HeightAt(double latitude, double longitude) const override;
     std::vector<HeightNode> NodesInBox(const GeoBox& box) const override;
+    // The national tiles cover Japan, whose highest ground is Fuji's 3776 m.
+    double HighestHeight() const override { return 3800.0; }
     // What went wrong fetching, reading or storing tiles so far, one line each.
     std::vector<std::string> Problems() const;
 

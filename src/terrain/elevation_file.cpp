@@ -158,7 +158,7 @@ std::optional<GeoRaster> ReadElevationFile(const std::string& path, std::string&
     return raster;
 }
 
-std::optional<DecodedImage> DecodeImage(const std::string& bytes, std::size_t maxPixels) {
+std::optional<DecodedImage> DecodeImage(const std::string& bytes, std::size_t maxPixels, const char* driver) {
     RegisterGdalOnce();
     // A private name in GDAL's memory file system for this call.
     static std::atomic<unsigned> counter{0};
@@ -169,7 +169,8 @@ std::optional<DecodedImage> DecodeImage(const std::string& bytes, std::size_t ma
     VSIFCloseL(file);
     std::optional<DecodedImage> image;
     {
-        Dataset ds(GDALOpenEx(name.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+        const char* drivers[] = {driver, nullptr};
+        Dataset ds(GDALOpenEx(name.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, driver ? drivers : nullptr, nullptr, nullptr));
         if (ds) {
             auto* h = static_cast<GDALDatasetH>(ds.get());
             DecodedImage d;

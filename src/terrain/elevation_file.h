@@ -2,8 +2,10 @@
 // Elevation files of any kind GDAL reads (GeoTIFF, SRTM .hgt, ...), in any projection, as
 // WGS84 latitude/longitude rasters.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "terrain/height_source.h"
 
@@ -27,13 +29,14 @@ ElevationFileIndex IndexElevationFile(const std::string& path);
 std::optional<GeoRaster> ReadElevationFile(const std::string& path, std::string& error,
                                            std::size_t maxNodes = maxElevationFileNodes);
 
-// The heights of an image in memory that GDAL decodes (a PNG tile), band by band: nullopt when
-// it is no image GDAL knows or larger than `maxPixels`.
+// The samples of an image in memory that GDAL decodes (a PNG tile), band by band: nullopt when
+// it is no image GDAL knows (or none of the one `driver` named, such as "PNG") or larger than
+// `maxPixels`.
 struct DecodedImage {
     int width = 0, height = 0, bands = 0;
     std::string driver;                  // GDAL's short name, "PNG" for a PNG
     std::vector<std::uint8_t> samples;   // band by band, each row by row
 };
-std::optional<DecodedImage> DecodeImage(const std::string& bytes, std::size_t maxPixels);
+std::optional<DecodedImage> DecodeImage(const std::string& bytes, std::size_t maxPixels, const char* driver = nullptr);
 
 }  // namespace tovenka

@@ -10,6 +10,9 @@ RasterHeightSource::RasterHeightSource(GeoRaster raster) : raster_(std::move(ras
     const GridGeoreference& p = raster_.place;
     extent_ = {p.NodeLatitude(raster_.rows - 1), p.NodeLongitude(0), p.NodeLatitude(0),
                p.NodeLongitude(raster_.columns - 1)};
+    for (const float h : raster_.heights) {
+        if (h > highest_) highest_ = h;  // NaN never is
+    }
 }
 
 std::optional<double> RasterHeightSource::HeightAt(double latitude, double longitude) const {

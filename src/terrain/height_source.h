@@ -3,6 +3,7 @@
 // the regular latitude/longitude raster that the summit grid, the region grid and a user's
 // elevation files all become.
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,6 +42,8 @@ public:
     virtual std::optional<double> HeightAt(double latitude, double longitude) const = 0;
     // The nodes with a height inside a box, north to south, each row west to east.
     virtual std::vector<HeightNode> NodesInBox(const GeoBox& box) const = 0;
+    // No node stands higher than this (metres); infinity when the source cannot tell.
+    virtual double HighestHeight() const { return std::numeric_limits<double>::infinity(); }
     // The spacing of the nodes that answer at a position; 0 where the source holds none.
     virtual double NodeSpacingAt(double latitude, double longitude) const {
         return Extent().Contains(latitude, longitude) ? NodeSpacing() : 0.0;
@@ -71,11 +74,13 @@ public:
     double NodeSpacing() const override { return metresPerDegree / raster_.place.rowsPerDegree; }
     std::optional<double> HeightAt(double latitude, double longitude) const override;
     std::vector<HeightNode> NodesInBox(const GeoBox& box) const override;
+    double HighestHeight() const override { return highest_; }
     const GeoRaster& raster() const { return raster_; }
 
 private:
     GeoRaster raster_;
     GeoBox extent_;
+    double highest_ = -std::numeric_limits<double>::infinity();
 };
 
 // The summit grid as a height source: its stored nodes where its georeference puts them (the

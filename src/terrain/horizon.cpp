@@ -41,29 +41,23 @@ std::optional<TerrainSight> HighestGroundAlong(const HeightSource& terrain, cons
         geodesic.Line(viewpoint.latitude, viewpoint.longitude, azimuth, GeographicLib::Geodesic::LATITUDE | GeographicLib::Geodesic::LONGITUDE |
                           GeographicLib::Geodesic::DISTANCE_IN);
 
-    // The knots up to the last one the terrain's box holds: the box is crossed once at most.
+    // The knots, worked out as the samples reach them; the line ends at the first knot outside
+    // the terrain's box after one inside it (the box is crossed once at most).
     const GeoBox box = terrain.Extent();
     std::vector<Knot> knots;
-    int lastInside = -1;
-    for (int n = 0; n * knotSpacing < to + knotSpacing; ++n) {
-        Knot knot;
-        line.Position(n * knotSpacing, knot.latitude, knot.longitude);
-        knot.spacing = terrain.NodeSpacingAt(knot.latitude, knot.longitude);
-        if (box.Contains(knot.latitude, knot.longitude)) lastInside = n;
-        else if (lastInside >= 0) {
+    bool entered = false;
+    double end = to;
+    const auto reach = [&](std::size_t n) {
+        while (knots.size() <= n) {
+            Knot knot;
+            const double s = static_cast<double>(knots.size()) * knotSpacing;
+            line.Position(s, knot.latitude, knot.longitude);
+            knot.spacing = terrain.NodeSpacingAt(knot.latitude, knot.longitude);
+            if (box.Contains(knot.latitude, knot.longitude)) entered = true;
+            else if (entered) end = std::min(end, s);
             knots.push_back(knot);
-            break;
         }
-        knots.push_back(knot);
-    }
-    if (lastInside < 0) return std::nullopt;
-    const double end = std::min(to, static_cast<double>(knots.size() - 1) * knotSpacing);
-    // Three knots at least for the interpolation.
-    while (knots.size() < 3) {
-        Knot knot;
-        line.Position(static_cast<double>(knots.size()) * knotSpacing, knot.latitude, knot.longitude);
-        knots.push_back(knot);
-    }
+    };
 
     // On the sphere that osculates the ellipsoid at the viewpoint in the azimuth's direction (the
     // radius of curvature of that normal section), a point s metres out and h high lies x ahead
@@ -78,6 +72,24 @@ std::optional<TerrainSight> HighestGroundAlong(const HeightSource& terrain, cons
     const double refractionPerMetre = k / (2 * refractionEarthRadius);
     const double observerRadius = radius + viewpoint.height;
 
+    // The tangent of the apparent elevation angle of ground h high s metres out.
+    const auto apparentTangent = [&](double s, double h) {
+        const double theta = s / radius, theta2 = theta * theta;
+        const double sinTheta = theta * (1 - theta2 / 6 * (1 - theta2 / 20));
+        const double cosTheta = 1 - theta2 / 2 * (1 - theta2 / 12);
+        const double x = (radius + h) * sinTheta, y = (radius + h) * cosTheta - observerRadius;
+        // tan(geometric + refraction) from tan(geometric) = y / x and the small refraction angle.
+        const double q = y / x, r = refractionPerMetre * s;
+        return (q + r) / (1 - q * r);
+    };
+    // No ground beyond the distance where even the terrain's highest would be seen lower than
+    // the highest found, once that bound only falls: past the distance where the highest ground
+    // dips furthest below an observer above it (the bound's own top).
+    const double highest = terrain.HighestHeight();
+    const double bendingPerMetre = (1 - k) / (2 * refractionEarthRadius);
+    const bool bounded = std::isfinite(highest) && bendingPerMetre > 0;
+    const double boundTop = highest >= viewpoint.height ? 0.0 : std::sqrt((viewpoint.height - highest) / bendingPerMetre);
+
     bool found = false;
     double bestTangent = 0.0;
     GeodeticPoint best;
@@ -86,7 +98,8 @@ std::optional<TerrainSight> HighestGroundAlong(const HeightSource& terrain, cons
     const auto sample = [&](double s) {
         // The quadratic through three knots: a centimetre off the geodesic would show as a
         // thousandth of a degree on a steep slope 100 m away; the quadratic stays well under that.
-        const auto n = std::min(static_cast<std::size_t>(s / knotSpacing), knots.size() - 3);
+        const auto n = static_cast<std::size_t>(s / knotSpacing);
+        reach(n + 2);
         const Knot& k0 = knots[n];
         const Knot& k1 = knots[n + 1];
         const Knot& k2 = knots[n + 2];
@@ -96,13 +109,7 @@ std::optional<TerrainSight> HighestGroundAlong(const HeightSource& terrain, cons
         const double longitude = w0 * k0.longitude + w1 * k1.longitude + w2 * k2.longitude;
         const std::optional<double> h = terrain.HeightAt(latitude, longitude);
         if (!h) return std::numeric_limits<double>::quiet_NaN();
-        const double theta = s / radius, theta2 = theta * theta;
-        const double sinTheta = theta * (1 - theta2 / 6 * (1 - theta2 / 20));
-        const double cosTheta = 1 - theta2 / 2 * (1 - theta2 / 12);
-        const double x = (radius + *h) * sinTheta, y = (radius + *h) * cosTheta - observerRadius;
-        // tan(geometric + refraction) from tan(geometric) = y / x and the small refraction angle.
-        const double q = y / x, r = refractionPerMetre * s;
-        const double tangent = (q + r) / (1 - q * r);
+        const double tangent = apparentTangent(s, *h);
         if (!found || tangent > bestTangent) {
             found = true;
             bestTangent = tangent;
@@ -125,13 +132,16 @@ std::optional<TerrainSight> HighestGroundAlong(const HeightSource& terrain, cons
     Crest previous{std::numeric_limits<double>::quiet_NaN(), 0.0, 0.0};
     bool rising = true;
     for (double s = std::max(from, 0.0); s <= end;) {
-        const auto n = std::min(static_cast<std::size_t>(s / knotSpacing), knots.size() - 2);
+        const auto n = static_cast<std::size_t>(s / knotSpacing);
+        reach(n + 2);
+        if (s > end) break;
         const double spacing0 = knots[n].spacing, spacing1 = knots[n + 1].spacing;
         // Where neither knot has a source there is nothing to sample but a source's corner.
         const double spacing = spacing0 > 0 && spacing1 > 0 ? std::min(spacing0, spacing1)
                                : spacing0 > 0 || spacing1 > 0 ? std::max(spacing0, spacing1)
                                                               : uncoveredStep * 2;
-        const double step = std::clamp(s * nearStepShare, smallestStep, std::max(smallestStep, spacing / 2));
+        const double step = std::clamp(s * nearStepShare, smallestStep, std::max(smallestStep, spacing));
+        if (bounded && found && s > boundTop && apparentTangent(s, highest) < bestTangent) break;
         const Crest here{sample(s), s, step};
         if (!std::isnan(previous.tangent) && rising && !(here.tangent >= previous.tangent)) keepCrest(previous);
         rising = std::isnan(previous.tangent) || here.tangent >= previous.tangent;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "terrain/elevation_file.h"
@@ -18,6 +19,7 @@ void TerrainSources::Add(std::shared_ptr<const HeightSource> source) {
     }
     const auto at = std::upper_bound(sources_.begin(), sources_.end(), source->NodeSpacing(),
                                      [](double spacing, const auto& s) { return spacing < s->NodeSpacing(); });
+    extents_.insert(extents_.begin() + (at - sources_.begin()), box);
     sources_.insert(at, std::move(source));
 }
 
@@ -30,10 +32,16 @@ double TerrainSources::NodeSpacingAt(double latitude, double longitude) const {
     return 0.0;
 }
 
+double TerrainSources::HighestHeight() const {
+    double highest = -std::numeric_limits<double>::infinity();
+    for (const auto& s : sources_) highest = std::max(highest, s->HighestHeight());
+    return highest;
+}
+
 std::optional<double> TerrainSources::HeightAt(double latitude, double longitude) const {
-    for (const auto& s : sources_) {
-        if (!s->Extent().Contains(latitude, longitude)) continue;
-        if (const auto h = s->HeightAt(latitude, longitude)) return h;
+    for (std::size_t n = 0; n < sources_.size(); ++n) {
+        if (!extents_[n].Contains(latitude, longitude)) continue;
+        if (const auto h = sources_[n]->HeightAt(latitude, longitude)) return h;
     }
     return std::nullopt;
 }

@@ -29,9 +29,11 @@ public:
     std::vector<HeightNode> NodesInBox(const GeoBox& box) const override;
     // The spacing of the finest source whose extent holds the position; 0 where none does.
     double NodeSpacingAt(double latitude, double longitude) const override;
+    double HighestHeight() const override;  // of them all
 
 private:
     std::vector<std::shared_ptr<const HeightSource>> sources_;  // finest first
+    std::vector<GeoBox> extents_;  // each source's, in the same order
     GeoBox extent_;
 };
 
