@@ -81,7 +81,7 @@ TEST(TerrainCli, OnlineTilesFromALocalServer) {
     const std::vector<std::string> args = {"visibility", "35.4850", "138.6090", "900", "--terrain", "online"};
     double clearance = 0;
     {
-        TileServer server(DemTilesOver(RegionTerrain(), {35.35, 138.59, 35.50, 138.74}));
+        TileServer server(DemTilesAlong(RegionTerrain(), 35.4850, 138.6090, 35.362766, 138.73079));
         std::vector<std::string> online = args;
         online.insert(online.end(), {"--tile-url", server.UrlTemplate()});
         const auto j = RunJson(online);
@@ -99,7 +99,7 @@ TEST(TerrainCli, OnlineTilesFromALocalServer) {
     // A server that answers with something other than a PNG: refused, nothing cached.
     fs::remove_all(cache);
     {
-        auto files = DemTilesOver(RegionTerrain(), {35.35, 138.59, 35.50, 138.74});
+        auto files = DemTilesAlong(RegionTerrain(), 35.4850, 138.6090, 35.362766, 138.73079);
         for (auto& [path, bytes] : files) bytes = "<html>busy</html>";
         TileServer junk(files);
         std::vector<std::string> online = args;

@@ -69,8 +69,7 @@ TEST(DemTiles, TileMaths) {
 // alone: the heights and the summit's visibility come out as the region grid's own.
 TEST(DemTileSource, FetchesCachesAndAnswersLikeItsData) {
     const fs::path folder = ScratchFolder("dem_cache");
-    const GeoBox area{35.35, 138.59, 35.50, 138.74};  // 精進湖 to the summit
-    const auto tiles = DemTilesOver(RegionTerrain(), area);
+    const auto tiles = DemTilesAlong(RegionTerrain(), 35.4850, 138.6090, 35.362766, 138.73079);  // 精進湖 to the summit
     int fetched = 0;
     const TileFetcher fetcher = [&](const std::string& url, std::string&) -> std::optional<std::string> {
         ++fetched;
@@ -80,8 +79,10 @@ TEST(DemTileSource, FetchesCachesAndAnswersLikeItsData) {
     };
     const auto cache = std::make_shared<DemTileCache>(folder.string());
     const DemTileSource online(cache, fetcher, "local:/{z}/{x}/{y}.png");
-    for (const auto& [latitude, longitude] : {std::pair{35.4850, 138.6090}, {35.4239, 138.6558}, {35.3700, 138.7200}}) {
-        EXPECT_NEAR(*online.HeightAt(latitude, longitude), *RegionTerrain().HeightAt(latitude, longitude), 2.0);
+    for (const auto& [latitude, longitude] : {std::pair{35.4850, 138.6090}, {35.4239, 138.6701}, {35.3700, 138.7240}}) {
+        const auto h = online.HeightAt(latitude, longitude);
+        ASSERT_TRUE(h);
+        EXPECT_NEAR(*h, *RegionTerrain().HeightAt(latitude, longitude), 2.0);
     }
     const GeodeticPoint shoji{35.4850, 138.6090, *RegionTerrain().HeightAt(35.4850, 138.6090) + 1.5};
     const SummitVisibility fromTiles = ComputeSummitVisibility(online, shoji);

@@ -127,14 +127,22 @@ private:
     std::thread thread_;
 };
 
-// The tiles of the source covering a box, by their server path "/z/x/y.png".
-inline std::map<std::string, std::string> DemTilesOver(const HeightSource& source, const GeoBox& box) {
+// The tiles of the source along the straight line between two positions (with a margin of
+// about 100 m, for the pixels at tiles' edges), by their server path "/z/x/y.png".
+inline std::map<std::string, std::string> DemTilesAlong(const HeightSource& source, double fromLatitude,
+                                                        double fromLongitude, double toLatitude, double toLongitude) {
     std::map<std::string, std::string> files;
-    const TilePixel nw = PixelOf(box.north, box.west, demTileZoom), se = PixelOf(box.south, box.east, demTileZoom);
-    for (int x = static_cast<int>(nw.x / demTileSize); x <= static_cast<int>(se.x / demTileSize); ++x) {
-        for (int y = static_cast<int>(nw.y / demTileSize); y <= static_cast<int>(se.y / demTileSize); ++y) {
-            const TileKey key{demTileZoom, x, y};
-            files[DemTileUrl("/{z}/{x}/{y}.png", key)] = MakeDemTile(source, key);
+    constexpr int steps = 200;
+    for (int n = 0; n <= steps; ++n) {
+        const double latitude = fromLatitude + (toLatitude - fromLatitude) * n / steps;
+        const double longitude = fromLongitude + (toLongitude - fromLongitude) * n / steps;
+        for (const double dLatitude : {-0.001, 0.0, 0.001}) {
+            for (const double dLongitude : {-0.001, 0.0, 0.001}) {
+                const TilePixel p = PixelOf(latitude + dLatitude, longitude + dLongitude, demTileZoom);
+                const TileKey key{demTileZoom, static_cast<int>(p.x / demTileSize), static_cast<int>(p.y / demTileSize)};
+                const std::string path = DemTileUrl("/{z}/{x}/{y}.png", key);
+                if (!files.count(path)) files[path] = MakeDemTile(source, key);
+            }
         }
     }
     return files;
