@@ -9,6 +9,7 @@
 #include "astro/atmospheric_refraction.h"
 #include "astro/precise_sun.h"
 #include "astro/time_scales.h"
+#include "cli/terrain_options.h"
 #include "terrain/precise_geometry.h"
 #include "terrain/skyline.h"
 
@@ -66,17 +67,24 @@ nlohmann::ordered_json EventFields(const PreciseEvent& e) {
             {"lastContact", OptionalTime(e.lastContact)}};
 }
 
-nlohmann::ordered_json SunEvents(const PreciseSearchInput& input) {
+// Whether the terrain in front hides the summit, given on every event when the terrain holds
+// the whole line of sight to the summit.
+void PutSummitVisible(nlohmann::ordered_json& event, const std::optional<bool>& summitVisible) {
+    if (summitVisible) event["summitVisible"] = *summitVisible;
+}
+
+nlohmann::ordered_json SunEvents(const PreciseSearchInput& input, const std::optional<bool>& summitVisible) {
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
     for (const PreciseEvent& e : SearchPreciseAlignments(input).events) {
         nlohmann::ordered_json event = EventFields(e);
         event["best"] = e.best;
+        PutSummitVisible(event, summitVisible);
         events.push_back(std::move(event));
     }
     return events;
 }
 
-nlohmann::ordered_json MoonEvents(const PreciseSearchInput& input) {
+nlohmann::ordered_json MoonEvents(const PreciseSearchInput& input, const std::optional<bool>& summitVisible) {
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
     for (const MoonEvent& e : SearchMoonAlignments(input).events) {
         nlohmann::ordered_json event = EventFields(e);
@@ -85,6 +93,7 @@ nlohmann::ordered_json MoonEvents(const PreciseSearchInput& input) {
         event["brightLimbAngle"] = Rounded(e.brightLimbAngle, 2);
         event["sunAltitude"] = Rounded(e.sunAltitude, 3);
         event["best"] = e.best;
+        PutSummitVisible(event, summitVisible);
         events.push_back(std::move(event));
     }
     return events;
@@ -198,10 +207,11 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
         }
         target["k"] = k;
         target["temperature"] = temperature;
+        const std::optional<bool> summitVisible = SummitVisibleOnTerrain(viewpoint, k);
         return nlohmann::ordered_json{{"model", "precise"},
                                       {"body", moon ? "moon" : "sun"},
                                       {"target", target},
-                                      {"events", moon ? MoonEvents(input) : SunEvents(input)}};
+                                      {"events", moon ? MoonEvents(input, summitVisible) : SunEvents(input, summitVisible)}};
     };
 }
 

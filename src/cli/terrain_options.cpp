@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "cli/cli_arguments.h"
+#include "terrain/horizon.h"
 
 namespace tovenka::cli {
 namespace {
@@ -72,6 +73,18 @@ OpenedTerrain OpenTerrain(const TerrainOptions& options) {
     for (const auto& source : folder.sources) t.sources->Add(source);
     t.name = options.source;
     return t;
+}
+
+std::optional<bool> SummitVisibleOnTerrain(const GeodeticPoint& viewpoint, double k) {
+    OpenedTerrain terrain;
+    try {
+        terrain = OpenTerrain(TerrainOptions{});
+    } catch (const BadInput&) {
+        return std::nullopt;  // no region grid beside the tool: nothing to say
+    }
+    const SummitVisibility v = ComputeSummitVisibility(*terrain.sources, viewpoint, k);
+    if (!v.pathCovered) return std::nullopt;
+    return v.visible;
 }
 
 void CheckTerrainProblems(const OpenedTerrain& terrain) {

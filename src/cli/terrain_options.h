@@ -2,8 +2,10 @@
 // --terrain: which terrain sources answer the terrain questions, and opening them.
 #include <CLI/CLI.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "base/geodetic_point.h"
 #include "terrain/dem_tiles.h"
 #include "terrain/terrain_sources.h"
 
@@ -28,6 +30,11 @@ struct OpenedTerrain {
 OpenedTerrain OpenTerrain(const TerrainOptions& options);
 // Bad input when a tile could not be fetched, read or stored.
 void CheckTerrainProblems(const OpenedTerrain& terrain);
+
+// Whether the summit can be seen from the viewpoint over the terrain the tool has without being
+// told (the region grid beside it and the cached tiles); nullopt when that terrain does not
+// hold the whole line of sight, or there is none.
+std::optional<bool> SummitVisibleOnTerrain(const GeodeticPoint& viewpoint, double k);
 
 // Fetches a tile over HTTP within the elevation lookup's deadline; nullopt with no error when
 // there is no such tile (the sea), with an error when the fetch failed or the tile is too large.

@@ -33,7 +33,9 @@ struct Knot {
 }  // namespace
 
 std::optional<TerrainSight> HighestGroundAlong(const HeightSource& terrain, const GeodeticPoint& viewpoint,
-                                               double azimuth, double from, double to, double k) {
+                                               double azimuth, double from, double to, double k,
+                                               bool* heldEverywhere) {
+    if (heldEverywhere) *heldEverywhere = false;
     to = std::min(to, horizonFarDistance);
     if (!(from <= to)) return std::nullopt;
     const GeographicLib::Geodesic& geodesic = GeographicLib::Geodesic::WGS84();
@@ -90,7 +92,7 @@ std::optional<TerrainSight> HighestGroundAlong(const HeightSource& terrain, cons
     const bool bounded = std::isfinite(highest) && bendingPerMetre > 0;
     const double boundTop = highest >= viewpoint.height ? 0.0 : std::sqrt((viewpoint.height - highest) / bendingPerMetre);
 
-    bool found = false;
+    bool found = false, missing = false;
     double bestTangent = 0.0;
     GeodeticPoint best;
     // The ground s metres out, sampled: the tangent of its apparent elevation angle, or NaN where
@@ -108,7 +110,10 @@ std::optional<TerrainSight> HighestGroundAlong(const HeightSource& terrain, cons
         const double latitude = w0 * k0.latitude + w1 * k1.latitude + w2 * k2.latitude;
         const double longitude = w0 * k0.longitude + w1 * k1.longitude + w2 * k2.longitude;
         const std::optional<double> h = terrain.HeightAt(latitude, longitude);
-        if (!h) return std::numeric_limits<double>::quiet_NaN();
+        if (!h) {
+            missing = true;
+            return std::numeric_limits<double>::quiet_NaN();
+        }
         const double tangent = apparentTangent(s, *h);
         if (!found || tangent > bestTangent) {
             found = true;
@@ -156,6 +161,7 @@ std::optional<TerrainSight> HighestGroundAlong(const HeightSource& terrain, cons
         const double fine = c.step / 32;
         for (double s = std::max(from, c.distance - c.step); s <= std::min(end, c.distance + c.step); s += fine) sample(s);
     }
+    if (heldEverywhere) *heldEverywhere = found && !missing;
     if (!found) return std::nullopt;
     const PreciseDirection d = ViewFrame(viewpoint, k).Toward(best);
     return TerrainSight{d.azimuth, d.apparentElevation, d.groundDistance, best};
@@ -173,7 +179,8 @@ SummitVisibility ComputeSummitVisibility(const HeightSource& terrain, const Geod
     double distance = 0, azimuth = 0, backAzimuth = 0;
     GeographicLib::Geodesic::WGS84().Inverse(viewpoint.latitude, viewpoint.longitude, summit.latitude, summit.longitude,
                                              distance, azimuth, backAzimuth);
-    v.foreground = HighestGroundAlong(terrain, viewpoint, azimuth, horizonNearDistance, distance - summitForegroundMargin, k);
+    v.foreground = HighestGroundAlong(terrain, viewpoint, azimuth, horizonNearDistance, distance - summitForegroundMargin, k,
+                                      &v.pathCovered);
     if (v.foreground) {
         v.clearance = (v.summit.apparentElevation - v.foreground->altitude) * 60.0;
         v.visible = *v.clearance > 0;

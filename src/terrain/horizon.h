@@ -2,7 +2,6 @@
 // The horizon and the hidden summit: the terrain's highest apparent elevation angle along a
 // line of sight, with the precise model's geometry (WGS84, terrestrial refraction k d / (2R)).
 #include <optional>
-#include <vector>
 
 #include "base/geodetic_point.h"
 #include "terrain/height_source.h"
@@ -29,9 +28,10 @@ struct TerrainSight {
 // and `to` metres out, where the terrain holds heights. The ground is sampled every 2 % of the
 // distance (2 m at 100 m out) up to half the node spacing of the source that answers, heights
 // bilinear between nodes. nullopt when the terrain holds no height along that stretch.
+// `heldEverywhere`, when given, says whether the terrain held a height at every sample.
 std::optional<TerrainSight> HighestGroundAlong(const HeightSource& terrain, const GeodeticPoint& viewpoint,
                                                double azimuth, double from, double to,
-                                               double k = defaultRefractionCoefficient);
+                                               double k = defaultRefractionCoefficient, bool* heldEverywhere = nullptr);
 
 // The horizon at an azimuth: the highest ground from 100 m out to where the terrain ends, at
 // most 200 km out.
@@ -45,6 +45,7 @@ struct SummitVisibility {
     // The summit's apparent elevation angle minus the foreground's, arc-minutes; nullopt with no
     // foreground.
     std::optional<double> clearance;
+    bool pathCovered = false;  // the terrain held the ground all along the line to the summit
 };
 
 // The summit point (preciseSummitPoint) against the ground between 100 m from the viewpoint and

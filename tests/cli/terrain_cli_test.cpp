@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "../terrain/region_terrain.h"
 #include "../terrain/tile_fixtures.h"
@@ -54,6 +55,33 @@ TEST(TerrainCli, HorizonOverARangeAndAtOneAzimuth) {
     const auto one = RunJson({"horizon", "35.4850", "138.6090", "900", "--from", "125.5", "--to", "125.5", "--k", "0"});
     ASSERT_EQ(one["points"].size(), 1u);
     EXPECT_GT(one["points"][0]["altitude"].get<double>(), 0);
+}
+
+// The precise model's events say whether the summit is hidden when the region grid holds the
+// whole line of sight, and say nothing from farther away.
+TEST(TerrainCli, PreciseEventsCarrySummitVisible) {
+    struct Case {
+        std::vector<std::string> viewpoint;
+        std::optional<bool> visible;
+    };
+    const Case cases[] = {
+        {{"35.3550", "138.5671", "660"}, true},    // 田貫湖
+        {{"35.4600", "138.4990", "392"}, false},   // the valley behind the 天子山地
+        {{"35.710018", "139.810716", "456"}, std::nullopt},  // Tokyo, beyond the region grid
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"alignment"};
+        args.insert(args.end(), c.viewpoint.begin(), c.viewpoint.end());
+        args.insert(args.end(), {"--today", "2027/01/01", "--model", "precise", "--target", "point"});
+        const auto j = RunJson(args);
+        ASSERT_FALSE(j["events"].empty()) << c.viewpoint[0];
+        for (const auto& e : j["events"]) {
+            ASSERT_EQ(e.contains("summitVisible"), c.visible.has_value()) << c.viewpoint[0];
+            if (c.visible) {
+                EXPECT_EQ(e["summitVisible"].get<bool>(), *c.visible) << c.viewpoint[0];
+            }
+        }
+    }
 }
 
 TEST(TerrainCli, BadInputIsRefused) {
