@@ -2,6 +2,7 @@
 
 #include <cpl_conv.h>
 #include <cpl_error.h>
+#include <cpl_string.h>
 #include <cpl_vsi.h>
 #include <gdal.h>
 #include <gdalwarper.h>
@@ -12,9 +13,13 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace tovenka {
 namespace {
+
+// The no-data value of a warped file whose own has none: no ground lies this deep.
+constexpr double warpedNoData = -32768.0;
 
 void RegisterGdalOnce() {
     static std::once_flag once;
@@ -67,6 +72,7 @@ struct OpenedFile {
     Dataset source;
     Dataset warped;  // empty when the file already lies on WGS84
     double transform[6] = {};
+    std::optional<double> noData;  // the heights' no-data value, if any
     GDALDatasetH grid() const { return warped ? warped.get() : source.get(); }
 };
 
@@ -88,9 +94,29 @@ std::optional<OpenedFile> OpenOnWgs84(const std::string& path, std::string& erro
         error = "has no georeference";
         return std::nullopt;
     }
+    int hasNoData = 0;
+    const double sourceNoData = GDALGetRasterNoDataValue(GDALGetRasterBand(ds, 1), &hasNoData);
+    if (hasNoData) f.noData = sourceNoData;
     if (OnWgs84Grid(ds, f.transform)) return f;
+    // Where the warped grid reaches past the file's own area it gets the no-data value, not 0.
     const std::string wkt = Wgs84Wkt();
-    f.warped.reset(GDALAutoCreateWarpedVRT(ds, nullptr, wkt.c_str(), GRA_Bilinear, 0.125, nullptr));
+    GDALWarpOptions* options = GDALCreateWarpOptions();
+    options->nBandCount = 1;
+    options->panSrcBands = static_cast<int*>(CPLMalloc(sizeof(int)));
+    options->panSrcBands[0] = 1;
+    options->panDstBands = static_cast<int*>(CPLMalloc(sizeof(int)));
+    options->panDstBands[0] = 1;
+    if (f.noData) {
+        options->padfSrcNoDataReal = static_cast<double*>(CPLMalloc(sizeof(double)));
+        options->padfSrcNoDataReal[0] = *f.noData;
+    } else {
+        f.noData = warpedNoData;
+    }
+    options->padfDstNoDataReal = static_cast<double*>(CPLMalloc(sizeof(double)));
+    options->padfDstNoDataReal[0] = *f.noData;
+    options->papszWarpOptions = CSLSetNameValue(options->papszWarpOptions, "INIT_DEST", "NO_DATA");
+    f.warped.reset(GDALAutoCreateWarpedVRTEx(ds, nullptr, wkt.c_str(), GRA_Bilinear, 0.125, options, nullptr));
+    GDALDestroyWarpOptions(options);
     if (!f.warped || GDALGetGeoTransform(static_cast<GDALDatasetH>(f.warped.get()), f.transform) != CE_None) {
         error = LastGdalMessage("cannot be moved onto WGS84");
         return std::nullopt;
@@ -148,12 +174,8 @@ std::optional<GeoRaster> ReadElevationFile(const std::string& path, std::string&
         error = LastGdalMessage("cannot read its heights");
         return std::nullopt;
     }
-    int hasNoData = 0;
-    const double noData = GDALGetRasterNoDataValue(band, &hasNoData);
     for (float& h : raster.heights) {
-        if ((hasNoData && (h == static_cast<float>(noData) || (std::isnan(noData) && std::isnan(h)))) || !std::isfinite(h)) {
-            h = std::numeric_limits<float>::quiet_NaN();
-        }
+        if (!std::isfinite(h) || (f->noData && h == static_cast<float>(*f->noData))) h = std::numeric_limits<float>::quiet_NaN();
     }
     return raster;
 }

@@ -118,6 +118,19 @@ TEST(TerrainFolder, ReadsHgtAndProjectedGeoTiffAndNamesTheRest) {
         EXPECT_NEAR(terrain.NodeSpacingAt(c.latitude, c.longitude), c.spacing, 1.0);
     }
     EXPECT_FALSE(terrain.HeightAt(36.5, 138.5));
+    // The GeoTIFF's square is turned against the meridians: near the corners of its extent the
+    // warped grid lies outside it and has no heights there (not 0 m), and the .hgt answers.
+    for (const auto& source : opened.sources) {
+        if (source->NodeSpacing() > 50) continue;
+        const GeoBox box = source->Extent();
+        for (const double latitude : {box.south + 1e-4, box.north - 1e-4}) {
+            for (const double longitude : {box.west + 1e-4, box.east - 1e-4}) {
+                SCOPED_TRACE(testing::Message() << "corner " << latitude << ", " << longitude);
+                ASSERT_TRUE(terrain.HeightAt(latitude, longitude));
+                EXPECT_NEAR(*terrain.HeightAt(latitude, longitude), Ground(latitude, longitude), 1.0);
+            }
+        }
+    }
     fs::remove_all(folder);
 }
 
