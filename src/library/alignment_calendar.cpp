@@ -175,6 +175,8 @@ std::string AlignmentCalendar(const std::vector<CalendarEntry>& entries, double 
     }
     const std::string stamp = BasicDate(today) + "T000000Z";
     for (const CalendarEntry& entry : entries) {
+        // iCalendar text holds no control characters: a name's ESC or BEL is dropped.
+        const std::string name = DropControls(entry.name), place = DropControls(entry.description);
         char geo[64];
         std::snprintf(geo, sizeof geo, "GEO:%.6f;%.6f", entry.geoLatitude, entry.geoLongitude);
         const auto event = [&](const std::string& uid, const std::string& start, const std::string& summary,
@@ -183,9 +185,9 @@ std::string AlignmentCalendar(const std::vector<CalendarEntry>& entries, double 
             AppendLine(out, "UID:" + uid + "@tovenka");
             AppendLine(out, "DTSTAMP:" + stamp);
             AppendLine(out, "DTSTART;TZID=Asia/Tokyo:" + start);
-            AppendLine(out, "SUMMARY:" + EscapeText(entry.name + " " + summary));
-            AppendLine(out, "DESCRIPTION:" + EscapeText(description + "\n" + entry.description));
-            AppendLine(out, "LOCATION:" + EscapeText(entry.name));
+            AppendLine(out, "SUMMARY:" + EscapeText(name + " " + summary));
+            AppendLine(out, "DESCRIPTION:" + EscapeText(description + "\n" + place));
+            AppendLine(out, "LOCATION:" + EscapeText(name));
             AppendLine(out, geo);
             AppendLine(out, "END:VEVENT");
         };

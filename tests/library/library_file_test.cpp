@@ -7,8 +7,10 @@
 
 #include <csignal>
 #include <functional>
+#include <thread>
 
 #include "library/cp932_text.h"
+#include "library/library_entry.h"
 #include "library/viewpoint_library.h"
 #include "library_test_support.h"
 
@@ -99,12 +101,12 @@ TEST_F(LibraryFile, RebuiltLinesKeepTheBytesOfTheirFields) {
     const std::vector<LibraryLine> lines = ParseLibraryBytes(ReadBytes(TOVENKA_TEST_DATA "/location_cp932.csv"));
     ASSERT_EQ(lines.size(), 5u);
     // Fields 1..6 of the line with the second codes of 纊 and ≒, then new dates.
-    const LibraryLine nec = RebuildLine(lines[1], 6, ",2030/01/02");
+    const LibraryLine nec = WithDates(lines[1], ",2030/01/02");
     EXPECT_EQ(nec.text, "纊見台,コウミダイ,静岡県≒,35.1,139.1,10,2030/01/02");
     EXPECT_EQ(nec.fileBytes.substr(0, 2), "\xed\x40");
     EXPECT_NE(nec.fileBytes.find("\x87\x90"), std::string::npos);
     // Undecodable bytes survive a rebuild too.
-    const LibraryLine broken = RebuildLine(lines[2], 6, ",OB,OB");
+    const LibraryLine broken = WithDates(lines[2], ",OB,OB");
     EXPECT_EQ(broken.fileBytes, "Broken\x80name\xfd,x\x81,desc,35.2,138.2,5,OB,OB");
 }
 
@@ -386,18 +388,32 @@ TEST_F(LibraryFile, SavesKeepWhatTheFileWas) {
     }
 }
 
-// The lock is taken by one holder at a time, also by two holders in one process.
+// The lock is taken by one holder at a time: another process or another thread finds it busy,
+// while the holder's own thread may take it again (a change inside its locked section).
 TEST_F(LibraryFile, TheLockHasOneHolder) {
     const std::string path = PathOf("location.csv");
     std::filesystem::create_symlink("sub/real.csv", path);
     std::filesystem::create_directories(folder_ / "sub");
+    const auto busyElsewhere = [&] {
+        bool threadBusy = false;
+        std::thread([&] { threadBusy = LibraryLock(path, false).busy(); }).join();
+        const pid_t child = ::fork();
+        if (child == 0) ::_exit(LibraryLock(path, false).busy() ? 0 : 1);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return threadBusy && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
     {
         const LibraryLock first(PathOf("sub/real.csv"));
         ASSERT_TRUE(first.held());
-        const LibraryLock second(path, false);  // through the link: the same folder
-        EXPECT_FALSE(second.held());
-        EXPECT_TRUE(second.busy());
+        EXPECT_TRUE(busyElsewhere());
+        {
+            const LibraryLock again(path, false);  // through the link: the same folder, the same holder
+            EXPECT_TRUE(again.held());
+        }
+        EXPECT_TRUE(busyElsewhere());  // still held by the first
     }
+    EXPECT_FALSE(busyElsewhere());
     const LibraryLock third(path, false);
     EXPECT_TRUE(third.held());
 }
