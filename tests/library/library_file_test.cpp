@@ -110,6 +110,37 @@ TEST_F(LibraryFile, RebuiltLinesKeepTheBytesOfTheirFields) {
     EXPECT_EQ(broken.fileBytes, "Broken\x80name\xfd,x\x81,desc,35.2,138.2,5,OB,OB");
 }
 
+// One record for a line: fields 1 to 6, the run of dates (field 7 always, then dates, "OB" and
+// blanks), and the rest as it stands; written back, a line gives itself with its fields trimmed.
+TEST(LibraryEntry, ParsesAndWritesAndKeepsWhatItDoesNotKnow) {
+    struct {
+        const char* line;
+        std::vector<std::string> dates;
+        const char* rest;
+        const char* written;
+    } const cases[] = {
+        {"名,よみ,説明,35.1,139.1,10,2030/01/01,2030/02/02", {"2030/01/01", "2030/02/02"}, "", nullptr},
+        {"名,よみ,説明,35.1,139.1,10,2030/01/01,2030/02/02, 冬は凍結 ,x", {"2030/01/01", "2030/02/02"}, ", 冬は凍結 ,x", nullptr},
+        {"名,よみ,説明,35.1,139.1,10,", {""}, "", nullptr},
+        {"名,よみ,説明,35.1,139.1,10,OB,OB,memo", {"OB", "OB"}, ",memo", nullptr},
+        {"名,よみ,説明,35.1,139.1,10,someday,memo", {"someday"}, ",memo", nullptr},  // field 7 is a date's place
+        {"名,よみ,説明,35.1,139.1,10,2030/01/01,,2030/03/03,memo", {"2030/01/01", "", "2030/03/03"}, ",memo", nullptr},
+        {"名,よみ,説明,35.1,139.1", {}, "", "名,よみ,説明,35.1,139.1,"},
+        {" 名 ,よみ, ,35.1,139.1,10, 2030/01/01 ", {"2030/01/01"}, "", "名,よみ,0,35.1,139.1,10,2030/01/01"},
+    };
+    for (const auto& c : cases) {
+        const LibraryEntry entry = ParseLibraryEntry(c.line);
+        EXPECT_EQ(entry.dates, c.dates) << c.line;
+        EXPECT_EQ(entry.rest, c.rest) << c.line;
+        EXPECT_EQ(EntryText(entry), c.written ? c.written : c.line) << c.line;
+        EXPECT_TRUE(entry.whole);
+    }
+    // New dates and new fields keep the rest; fields keep the old dates.
+    const LibraryLine line = LibraryLine::Built("名,よみ,説明,35.1,139.1,10,2030/01/01,2030/02/02,memo");
+    EXPECT_EQ(WithDates(line, ",OB,OB").text, "名,よみ,説明,35.1,139.1,10,OB,OB,memo");
+    EXPECT_EQ(WithFields(line, "新名,しんめい,-,35.2,139.2,20").text, "新名,しんめい,-,35.2,139.2,20,2030/01/01,2030/02/02,memo");
+}
+
 TEST_F(LibraryFile, NoEntryWritesTheBuiltInRows) {
     struct {
         const char* what;
