@@ -258,8 +258,7 @@ def concurrent(cli, folder, rng, rounds, checks):
     path = os.path.join(folder, "location.csv")
     entries = [cp932(f"同時{i},どうじ,x,{35 + i / 100:.2f},139.5,{i},") for i in range(40)]
     for n in range(rounds):
-        with open(path, "wb") as f:
-            f.write(b"".join(e + b"\r\n" for e in entries))
+        write_lines(path, entries)
         appended = cp932(f"追記された行{n},ついき,x,35.3,139.4,10,2099/01/01")
         unlocked = cp932(f"鍵なしの追記{n},かぎなし,x,35.3,139.4,10,2099/01/01")
 
@@ -294,6 +293,11 @@ def concurrent(cli, folder, rng, rounds, checks):
             if sum(1 for line in lines if line.startswith(e)) != 1:
                 checks.fail(f"concurrent #{n}: entry {e[:20]!r} lost or doubled")
                 break
+
+
+def write_lines(path, lines):
+    with open(path, "wb") as f:
+        f.write(b"".join(line + b"\r\n" for line in lines))
 
 
 def append_unlocked(path, line, delay):
@@ -349,8 +353,7 @@ def window(cli, writer, folder, rng, rounds, checks):
     path = os.path.join(folder, "location.csv")
     entries = [cp932(f"窓{i},まど,x,35.{i:03d},139.5,{i},2013/01/01,2013/02/02,メモ{i}") for i in range(40)]
     for n in range(rounds):
-        with open(path, "wb") as f:
-            f.write(b"".join(e + b"\r\n" for e in entries))
+        write_lines(path, entries)
         unlocked = cp932(f"窓の外の追記{n},そと,x,35.3,139.4,10,2099/01/01")
         edited = rng.randrange(1, len(entries) + 1)
         description = f"編集{n}"
