@@ -61,7 +61,7 @@ void CheckTargetDistance(double groundDistance) {
     if (groundDistance < 1.0) throw BadInput("the target stands at the viewpoint itself: it has no direction");
 }
 
-const char* SideName(SunSide side) { return side == SunSide::setting ? "setting" : "rising"; }
+const char* SideName(Side side) { return side == Side::setting ? "setting" : "rising"; }
 
 // A contact's clock time: one on the day before or after the event's (the moon near midnight)
 // shows that day's clock.
