@@ -61,14 +61,26 @@ std::vector<LibraryLine> SeenLines(const ViewpointLibrary& library) {
 }
 
 
-// Whether the path still names the file that was read, unchanged: same inode, size and
-// modification time, and nothing appended through the descriptor kept open.
-bool StillTheOneRead(const std::filesystem::path& target, const OpenedFile& read) {
+// Whether the path still names the file that was read, changed at most by lines appended to
+// it: same inode, and the bytes read still at its start. What was appended is taken after the
+// new file is in place (TakeLateLines).
+bool UnchangedButForAppends(const std::filesystem::path& target, const OpenedFile& read) {
     struct stat now {};
     if (!read.exists()) return ::stat(target.c_str(), &now) != 0 && errno == ENOENT;
     struct stat open {};
-    return ::stat(target.c_str(), &now) == 0 && ::fstat(read.file.fd, &open) == 0 &&
-           IdentityOf(now) == IdentityOf(read.status) && IdentityOf(open) == IdentityOf(read.status);
+    if (::stat(target.c_str(), &now) != 0 || ::fstat(read.file.fd, &open) != 0) return false;
+    if (now.st_dev != read.status.st_dev || now.st_ino != read.status.st_ino) return false;  // another file
+    if (IdentityOf(now) == IdentityOf(read.status)) return true;
+    if (static_cast<std::size_t>(now.st_size) < read.bytes.size()) return false;
+    std::string start(read.bytes.size(), '\0');
+    std::size_t got = 0;
+    while (got < start.size()) {
+        const ssize_t n = ::pread(read.file.fd, start.data() + got, start.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return start == read.bytes;
 }
 
 enum class Replaced { done, changedMeanwhile, failed };
@@ -97,16 +109,22 @@ Replaced Replace(const std::string& temporary, const std::filesystem::path& targ
     return ::rename(temporary.c_str(), target.c_str()) == 0 ? Replaced::done : Replaced::failed;
 }
 
-// The whole lines in `added`, bytes appended to a file that held `before`. When the file did
-// not end with a line end, what follows continues its last line and only what starts on a new
-// line counts.
-std::vector<LibraryLine> AppendedLines(const std::string& before, std::string_view added) {
-    if (!before.empty() && before.back() != '\n') {
-        const std::size_t end = added.find('\n');
-        if (end == std::string_view::npos) return {};
-        added.remove_prefix(end + 1);
+// Lines a program that does not take the lock appended to the old file after it was read, up to
+// a moment after the new file took its place (it may have opened the old file just before):
+// appended to the new file as they were written, so they stay. When the old file did not end
+// with a line end, what follows continued its last line and only what starts on a new line
+// counts. False when they could not be written.
+bool TakeLateLines(const std::filesystem::path& target, const OpenedFile& read) {
+    std::this_thread::sleep_for(appendersSettle);
+    std::string late = ReadFrom(read.file.fd, read.bytes.size());
+    if (!read.bytes.empty() && read.bytes.back() != '\n') {
+        const std::size_t end = late.find('\n');
+        late.erase(0, end == std::string::npos ? late.size() : end + 1);
     }
-    return ParseLibraryBytes(added);
+    if (ParseLibraryBytes(late).empty()) return true;
+    if (late.back() != '\n') late += "\r\n";
+    FileDescriptor file{::open(target.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
+    return file.fd >= 0 && WriteAll(file.fd, late) && ::fsync(file.fd) == 0;
 }
 
 // Writes `bytes` into a new temporary file beside the target with the old file's mode and owner.
@@ -171,7 +189,6 @@ CommitResult CommitLibraryChange(ViewpointLibrary& library, const LibraryChange&
     const std::filesystem::path target = *FollowLinks(library.libraryPath);
     RemoveStaleTemporaries(target);
 
-    LibraryChange step = change;
     for (int attempt = 0; attempt < mostAttempts; ++attempt) {
         OpenedFile read = ReadRegularFile(target.string(), maxLibraryFileBytes);
         std::vector<LibraryLine> lines;
@@ -191,7 +208,7 @@ CommitResult CommitLibraryChange(ViewpointLibrary& library, const LibraryChange&
             library.lastSeen = read.exists() ? std::optional(LibraryFileSeen{true, read.bytes, IdentityOf(read.status)})
                                              : std::optional(LibraryFileSeen{});
         };
-        const ChangeOutcome outcome = step(lines);
+        const ChangeOutcome outcome = change(lines);
         if (outcome.refusal) {
             if (read.exists()) holdCurrent();
             result.refused = true;
@@ -219,7 +236,8 @@ CommitResult CommitLibraryChange(ViewpointLibrary& library, const LibraryChange&
         const Written written = WriteTemporary(target, read, bytes);
         if (!written.error.empty()) return fail(failed + written.error);
         // The file must still be the one read: otherwise the change is made again on what it holds now.
-        Replaced replaced = StillTheOneRead(target, read) ? Replace(written.temporary, target, read) : Replaced::changedMeanwhile;
+        Replaced replaced =
+            UnchangedButForAppends(target, read) ? Replace(written.temporary, target, read) : Replaced::changedMeanwhile;
         if (replaced == Replaced::failed) {
             const int error = errno;
             ::unlink(written.temporary.c_str());
@@ -237,15 +255,12 @@ CommitResult CommitLibraryChange(ViewpointLibrary& library, const LibraryChange&
         library.readIncomplete = false;
         result.written = true;
         if (!read.exists()) return result;
-        // Lines a program that does not take the lock appended to the old file after it was read:
-        // saved once more, with the file as it is now.
-        std::this_thread::sleep_for(appendersSettle);
-        std::vector<LibraryLine> late = AppendedLines(read.bytes, ReadFrom(read.file.fd, read.bytes.size()));
-        if (late.empty()) return result;
-        step = [late](std::vector<LibraryLine>& now) {
-            now.insert(now.end(), late.begin(), late.end());
-            return ChangeOutcome{};
-        };
+        if (!TakeLateLines(target, read)) {
+            return fail(library.libraryPath + " に他のプログラムが追加した行を書き足せません: " + ErrorText(errno));
+        }
+        // The library holds what the file holds now, appended lines included.
+        if (LibraryFileChanged(library)) ReloadIfChanged(library);
+        return result;
     }
     return fail(library.libraryPath + " が保存のあいだに何度も書き換えられたため、保存をあきらめました" + keptOld);
 }

@@ -8,7 +8,7 @@
 // was read (same inode, size and modification time); otherwise the change is made again on the
 // newer content. A file replaced by another program (another inode) is never overwritten by a
 // save that began on the old one. Lines appended to the old file by a program that does not
-// take the lock, up to a moment after the rename, are saved once more with the new content.
+// take the lock, up to a moment after the rename, are added to the new file as they were written.
 // What would not be read again (more than maxLibraryFileBytes once encoded with CR LF, more
 // than maxLibraryEntries lines) is never written.
 #include <functional>

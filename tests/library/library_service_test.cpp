@@ -169,7 +169,8 @@ TEST_F(LibraryService_, LinesAppendedWithoutTheLockAreKept) {
         }
     });
     for (int i = 0; i < 30; ++i) {
-        EXPECT_TRUE(service.StoreDates("本栖湖", {today + i}).saved.ok);
+        const LibraryFileResult saved = service.StoreDates("本栖湖", {today + i}).saved;
+        EXPECT_TRUE(saved.ok) << saved.error;
     }
     done = true;
     appender.join();
