@@ -176,7 +176,7 @@ CommitResult CommitLibraryChange(ViewpointLibrary& library, const LibraryChange&
         result.saved = Failure(std::move(error));
         return result;
     };
-    const LibraryLock lock(library.libraryPath);
+    const LibraryLock lock(library.libraryPath, true, true);
     const auto inMemoryOnly = [&](LibraryFileResult why) {
         // Nothing can be saved: the change still holds for this run, as the library shows it.
         std::vector<LibraryLine> lines = library.libraryLines;
@@ -319,7 +319,7 @@ LibraryFileResult SaveViewpointLibrary(ViewpointLibrary& library) {
 }
 
 LibraryLoad LoadViewpointLibrary(const std::string& libraryPath) {
-    const LibraryLock lock(libraryPath);
+    const LibraryLock lock(libraryPath, true, true);
     LibraryLoad load = ReadViewpointLibrary(libraryPath);
     if (load.library.libraryCount() > 0) return load;
     const auto builtIn = [](std::vector<LibraryLine>& lines) {

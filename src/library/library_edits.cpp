@@ -161,7 +161,7 @@ EditResult EditViewpoint(ViewpointLibrary& library, int entry, const Registratio
 RegistrationResult RegisterViewpoint(ViewpointLibrary& library, const RegistrationFields& fields, double today,
                                      const EntryAlignmentSearch& search, const RefreshProgress& progress) {
     RegistrationResult result;
-    const LibraryLock lock(library.libraryPath);
+    const LibraryLock lock(library.libraryPath, true, true);
     ReloadIfChanged(library);  // the duplicate check looks at the file as it is now
     result.check = CheckRegistration(library, fields);
     if (!result.check.ok()) return result;

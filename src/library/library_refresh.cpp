@@ -173,7 +173,7 @@ RefreshAndSave RefreshAfterChange(ViewpointLibrary& library, const LibraryChange
                                   const EntryAlignmentSearch& search, const RefreshProgress& progress,
                                   unsigned threads) {
     RefreshAndSave result;
-    const LibraryLock lock(library.libraryPath);
+    const LibraryLock lock(library.libraryPath, true, true);
     // A file that cannot be read now: its lines as the library holds them are refreshed, and the
     // save says why it cannot write them.
     ReloadIfChanged(library);

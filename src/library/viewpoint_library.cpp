@@ -172,7 +172,7 @@ std::map<std::string, HeldFolder>& HeldFolders() {
 
 }  // namespace
 
-LibraryLock::LibraryLock(const std::string& libraryPath, bool wait) {
+LibraryLock::LibraryLock(const std::string& libraryPath, bool wait, bool joinThisThread) {
     const std::optional<std::filesystem::path> target = FollowLinks(libraryPath);
     if (!target) return;
     std::error_code ec;
@@ -186,7 +186,7 @@ LibraryLock::LibraryLock(const std::string& libraryPath, bool wait) {
             HeldFolders().erase(it);
             continue;
         }
-        if (it->second.owner == std::this_thread::get_id()) {  // taken again inside its holder's section
+        if (joinThisThread && it->second.owner == std::this_thread::get_id() && it->second.fd >= 0) {  // inside its section
             ++it->second.count;
             key_ = std::move(key);
             return;

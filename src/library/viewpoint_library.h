@@ -131,15 +131,16 @@ LibraryFileResult CheckLibrarySavable(const std::string& libraryPath);
 // An advisory lock (flock) on the folder of the library file (links followed). Tovenka takes it
 // around every read-modify-write of the file, the command line and the window alike, so that
 // two writers run one after the other instead of the last writer's file winning. Held while
-// the object lives. Within one process the lock is one thread's at a time and that thread may
-// take it again (a change inside a caller's locked section); another thread waits for it, or
-// finds it busy. Where the folder cannot be locked (a file system without locks), nothing is
-// held and the work goes on.
+// the object lives. Each lock is its own holder: a second one, also in the same process and
+// thread, finds the first's busy (or waits for it). The library's own changes take it with
+// `joinThisThread`: inside a section this thread already holds they join that holding, so a
+// caller's lock around them never deadlocks. Where the folder cannot be locked (a file system
+// without locks), nothing is held and the work goes on.
 class LibraryLock {
 public:
     // wait: block until the lock is free; otherwise return at once, busy() telling whether
-    // another process or thread holds it.
-    explicit LibraryLock(const std::string& libraryPath, bool wait = true);
+    // another holder has it.
+    explicit LibraryLock(const std::string& libraryPath, bool wait = true, bool joinThisThread = false);
     ~LibraryLock();
     LibraryLock(const LibraryLock&) = delete;
     LibraryLock& operator=(const LibraryLock&) = delete;

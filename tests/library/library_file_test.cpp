@@ -419,28 +419,35 @@ TEST_F(LibraryFile, SavesKeepWhatTheFileWas) {
     }
 }
 
-// The lock is taken by one holder at a time: another process or another thread finds it busy,
-// while the holder's own thread may take it again (a change inside its locked section).
+// The lock is taken by one holder at a time: a second lock finds it busy, in another process,
+// another thread or the same thread; only the library's own changes join the holding of the
+// thread they run in (a change inside a caller's locked section).
 TEST_F(LibraryFile, TheLockHasOneHolder) {
     const std::string path = PathOf("location.csv");
     std::filesystem::create_symlink("sub/real.csv", path);
     std::filesystem::create_directories(folder_ / "sub");
     const auto busyElsewhere = [&] {
-        bool threadBusy = false;
-        std::thread([&] { threadBusy = LibraryLock(path, false).busy(); }).join();
+        bool threadBusy = false, threadJoinBusy = false;
+        std::thread([&] {
+            threadBusy = LibraryLock(path, false).busy();
+            threadJoinBusy = LibraryLock(path, false, true).busy();  // another thread's holding is not joined
+        }).join();
         const pid_t child = ::fork();
-        if (child == 0) ::_exit(LibraryLock(path, false).busy() ? 0 : 1);
+        if (child == 0) ::_exit(LibraryLock(path, false, true).busy() ? 0 : 1);
         int status = 0;
         ::waitpid(child, &status, 0);
-        return threadBusy && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return threadBusy && threadJoinBusy && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     };
     {
         const LibraryLock first(PathOf("sub/real.csv"));
         ASSERT_TRUE(first.held());
         EXPECT_TRUE(busyElsewhere());
+        const LibraryLock second(path, false);  // through the link: the same folder
+        EXPECT_FALSE(second.held());
+        EXPECT_TRUE(second.busy());
         {
-            const LibraryLock again(path, false);  // through the link: the same folder, the same holder
-            EXPECT_TRUE(again.held());
+            const LibraryLock joined(path, false, true);
+            EXPECT_TRUE(joined.held());
         }
         EXPECT_TRUE(busyElsewhere());  // still held by the first
     }
