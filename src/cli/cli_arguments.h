@@ -10,6 +10,7 @@
 
 #include "base/choices.h"
 #include "base/date_value.h"
+#include "base/number_reader.h"
 
 namespace tovenka::cli {
 
@@ -30,13 +31,19 @@ void AddAlignmentCommand(CLI::App& app, Action& action);
 void AddLibraryCommand(CLI::App& app, Action& action);
 void AddTerrainCommands(CLI::App& app, Action& action);
 
-// Positions and heights as the program stores them (float32), checked for range.
+// Positions and heights as the program stores them (float32), checked for range: latitude -90
+// to 90, longitude -180 to 180, elevation -500 to 9000 m; a value the float32 would read as 0
+// is refused.
 float Latitude(double value, const char* what = "latitude");
 float Longitude(double value, const char* what = "longitude");
 float Elevation(double value, const char* what = "elevation");
-// The same from the argument's text, read as a plain decimal number: an empty text, hexadecimal,
-// "inf", "nan" and a value that underflows or overflows a double are refused, never read as 0.
-double DecimalArgument(const std::string& text, const char* what);
+// Every number typed on the command line goes through the strict reader (base/number_reader.h):
+// an empty text, blanks around it, hexadecimal, "inf", "nan" and a value that underflows or
+// overflows are refused, never read as 0.
+double NumberArgument(const std::string& text, NumberRange range, const char* what);
+double DecimalArgument(const std::string& text, const char* what);  // any double
+// The strict reader as a check on an option or positional that CLI11 converts itself.
+CLI::Validator NumberCheck(NumberRange range, bool whole = false);
 float Latitude(const std::string& text, const char* what);
 float Longitude(const std::string& text, const char* what);
 float Elevation(const std::string& text, const char* what);

@@ -27,6 +27,8 @@ double Finite(double value, double low, double high, const char* what) {
     return value;
 }
 
+// Terrestrial refraction coefficient: from bending away (-1) to the curvature of the earth (1).
+constexpr NumberRange coefficientRange{-1, 1};
 
 // "LAT,LON,HEIGHT".
 GeodeticPoint TargetPoint(const std::string& text) {
@@ -35,15 +37,28 @@ GeodeticPoint TargetPoint(const std::string& text) {
     for (int n = 0; n < 3; ++n) {
         const std::size_t end = n < 2 ? text.find(',', start) : text.size();
         if (end == std::string::npos) throw BadInput("--target-point is LAT,LON,HEIGHT: " + text);
-        const char* first = text.data() + start;
-        const char* last = text.data() + end;
-        if (first < last && *first == '+') ++first;
-        const auto [ptr, ec] = std::from_chars(first, last, values[n]);
-        if (ec != std::errc() || ptr != last) throw BadInput("--target-point is LAT,LON,HEIGHT: " + text);
+        static constexpr const char* names[] = {"--target-point latitude", "--target-point longitude",
+                                                "--target-point height"};
+        values[n] = DecimalArgument(text.substr(start, end - start), names[n]);
         start = end + 1;
     }
     return Position(values[0], values[1], values[2], "--target-point latitude", "--target-point longitude",
                     "--target-point height");
+}
+
+// Mount Fuji has been photographed from 322 km; from farther than this its summit lies below
+// the horizon, and a "crossing" there would be the sun far below the sky line.
+constexpr double farthestTargetMetres = 400e3;
+
+// A target the search can mean: seen at all (not farther than the mountain can be), and not the
+// viewpoint itself, which has no direction.
+void CheckTargetDistance(double groundDistance) {
+    if (groundDistance > farthestTargetMetres) {
+        throw BadInput("the target is " + std::to_string(static_cast<long>(std::lround(groundDistance / 1000))) +
+                       " km away, farther than the mountain can be seen (" +
+                       std::to_string(static_cast<long>(farthestTargetMetres / 1000)) + " km)");
+    }
+    if (groundDistance < 1.0) throw BadInput("the target stands at the viewpoint itself: it has no direction");
 }
 
 const char* SideName(Side side) { return side == Side::setting ? "setting" : "rising"; }
@@ -98,9 +113,9 @@ double Rounded(double value, int decimals) {
     return std::round(value * scale) / scale;
 }
 
-double Coefficient(double k) { return Finite(k, -1, 1, "--k"); }
+double Coefficient(double k) { return Finite(k, coefficientRange.low, coefficientRange.high, "--k"); }
 
-double Temperature(double t) { return Finite(t, -60, 60, "--temperature"); }
+double Temperature(double t) { return Finite(t, temperatureRange.low, temperatureRange.high, "--temperature"); }
 
 GeodeticPoint Position(double latitude, double longitude, double height, const char* lat, const char* lon,
                        const char* elev) {
@@ -137,9 +152,12 @@ void AddPreciseAlignmentOptions(CLI::App& cmd, ModelOptions& model, PreciseAlign
         AddChoiceOption(cmd, "--target", options.target, "precise: skyline (the default) or point"),
         cmd.add_option("--target-point", options.targetPoint,
                        "precise: LAT,LON,HEIGHT of the point target (default: the summit at 3750 m)"),
-        cmd.add_option("--k", options.k, "precise: terrestrial refraction coefficient (default 0.13)"),
-        cmd.add_option("--temperature", options.temperature, "precise: air temperature, Celsius (default 10)"),
-        cmd.add_option("--days", options.days, "precise: days from --today on (default 365; the moon 730)"),
+        cmd.add_option("--k", options.k, "precise: terrestrial refraction coefficient (default 0.13)")
+            ->check(NumberCheck(coefficientRange)),
+        cmd.add_option("--temperature", options.temperature, "precise: air temperature, Celsius (default 10)")
+            ->check(NumberCheck(temperatureRange)),
+        cmd.add_option("--days", options.days, "precise: days from --today on (default 365; the moon 730)")
+            ->check(NumberCheck({1, longestWindow}, true)),
     };
     options.daysOption = model.precise.back();
 }
@@ -170,6 +188,7 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
         Skyline skyline;
         if (point) {
             const PreciseDirection d = ComputePreciseDirection(viewpoint, targetPoint, k);
+            CheckTargetDistance(d.groundDistance);
             input.target = PointTarget(viewpoint, targetPoint, k);
             target = {{"kind", NameOf(Target::point)},
                       {"latitude", targetPoint.latitude},
@@ -184,8 +203,9 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
             if (skyline.status == SkylineStatus::viewpointOnGrid) {
                 throw BadInput("the viewpoint lies on the terrain grid: use --target point");
             }
-            input.target = SkylineTarget(skyline);
             const PreciseDirection& d = skyline.highest;
+            CheckTargetDistance(d.groundDistance);
+            input.target = SkylineTarget(skyline);
             target = {{"kind", NameOf(Target::skyline)},
                       {"azimuth", Rounded(d.azimuth, 6)},
                       {"apparentElevation", Rounded(d.apparentElevation, 6)},
@@ -207,8 +227,10 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
 void AddPreciseSunOptions(CLI::App& cmd, ModelOptions& model, PreciseSunOptions& options) {
     AddModelOption(cmd, model);
     model.precise = {
-        cmd.add_option("--elevation", options.elevation, "precise: observer's height, metres (default 0)"),
-        cmd.add_option("--temperature", options.temperature, "precise: air temperature, Celsius (default 10)"),
+        cmd.add_option("--elevation", options.elevation, "precise: observer's height, metres (default 0)")
+            ->check(NumberCheck(elevationRange)),
+        cmd.add_option("--temperature", options.temperature, "precise: air temperature, Celsius (default 10)")
+            ->check(NumberCheck(temperatureRange)),
     };
 }
 
@@ -234,7 +256,8 @@ Action PreciseSunAction(const CivilDate& date, const ClockTime& time, double lat
 void AddPreciseGeometryOptions(CLI::App& cmd, ModelOptions& model, PreciseGeometryOptions& options) {
     AddModelOption(cmd, model);
     model.precise = {
-        cmd.add_option("--k", options.k, "precise: terrestrial refraction coefficient (default 0.13)"),
+        cmd.add_option("--k", options.k, "precise: terrestrial refraction coefficient (default 0.13)")
+            ->check(NumberCheck(coefficientRange)),
     };
 }
 

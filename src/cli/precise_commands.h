@@ -70,6 +70,7 @@ std::string SecondsText(double seconds);
 // curvature of the earth (1).
 double Coefficient(double k);
 // Air temperature, degrees Celsius, checked for range.
+inline constexpr NumberRange temperatureRange{-60, 60};
 double Temperature(double t);
 // A checked position in double precision (the same ranges as the program's float32 ones).
 GeodeticPoint Position(double latitude, double longitude, double height, const char* lat, const char* lon,

@@ -1,9 +1,11 @@
 #include "library/precise_library_search.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "alignment/body_search.h"
+#include "astro/time_scales.h"
 #include "base/constants.h"
 #include "base/date_value.h"
 #include "terrain/skyline.h"
@@ -22,7 +24,10 @@ auto SearchEntry(const HeightGrid& grid, const GeoPoint& entry, double today, Se
     input.target = skyline.ok() ? SkylineTarget(skyline)
                                 : PointTarget(viewpoint, preciseSummitPoint);
     input.firstDay = DecodeDate(today);
-    input.days = 365;
+    // The year from today, cut at the end of the model's last year: the days before it are still
+    // found (a window reaching past it would find none at all).
+    const double lastDay = EncodeDate(preciseLastYear, 12, 31);
+    input.days = static_cast<int>(std::clamp(lastDay - std::floor(today) + 1, 1.0, 365.0));
     return search(input);
 }
 
