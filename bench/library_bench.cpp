@@ -1,6 +1,6 @@
 // The start-up refresh of a library whose entries are all due: 300 entries (the window's start
 // with a year-old library), and 30,000 spread over Japan or around the mountain; and the spread
-// of the cost between the viewpoints around the mountain.
+// of the cost between the viewpoints around the mountain; the precise calendar of 1,000 entries.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,7 +11,9 @@
 #include "alignment/viewpoint_alignment.h"
 #include "base/date_value.h"
 #include "due_library.h"
+#include "library/alignment_calendar.h"
 #include "library/library_refresh.h"
+#include "library/precise_library_search.h"
 #include "library/viewpoint_library.h"
 
 namespace tovenka {
@@ -86,6 +88,20 @@ void BM_RefreshCostSpread(benchmark::State& state) {
     state.counters["max_per_median"] = costs.back() / median;
 }
 BENCHMARK(BM_RefreshCostSpread)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The calendar's precise days of 1,000 entries over Japan on every core: a year of the sun
+// aimed at each entry's skyline.
+void BM_PreciseCalendar(benchmark::State& state) {
+    const ViewpointLibrary library = DueLibrary(static_cast<int>(state.range(0)));
+    const double today = EncodeDate(2027, 1, 1);
+    std::size_t withDays = 0;
+    for (auto _ : state) {
+        const CalendarEntries entries = CollectCalendarEntries(library, today, PreciseLibraryAlignmentSearch());
+        withDays = entries.entries.size();
+    }
+    state.counters["with_days"] = static_cast<double>(withDays);
+}
+BENCHMARK(BM_PreciseCalendar)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tovenka

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <mutex>
 
 #include "alignment/moon_search.h"
 #include "alignment/precise_search.h"
@@ -12,10 +13,14 @@
 namespace tovenka {
 namespace {
 
+// A year from `today`.
+constexpr int searchedDays = 365;
+
 // A year from `today` aimed at the entry's skyline, or at the summit point (3750 m) from a
 // viewpoint on the grid; `search` runs while the skyline lives.
 template <class Search>
-auto SearchEntry(const HeightGrid& grid, const GeoPoint& entry, double today, Search search) {
+auto SearchEntry(const HeightGrid& grid, const GeoPoint& entry, double today, Search search,
+                 const SharedSunSamples* sharedSun = nullptr) {
     const GeodeticPoint viewpoint{entry.latitude, entry.longitude, entry.elevation};
     const Skyline skyline = ComputeSkyline(grid, viewpoint);
     PreciseSearchInput input;
@@ -23,7 +28,8 @@ auto SearchEntry(const HeightGrid& grid, const GeoPoint& entry, double today, Se
     input.target = skyline.ok() ? SkylineTarget(skyline)
                                 : PointTarget(viewpoint, preciseSummitPoint);
     input.firstDay = DecodeDate(today);
-    input.days = 365;
+    input.days = searchedDays;
+    input.sharedSun = sharedSun;
     return search(input);
 }
 
@@ -35,16 +41,36 @@ AlignmentDay DayOf(const PreciseEvent& e) {
 }  // namespace
 
 EntryAlignmentSearch PreciseLibraryAlignmentSearch() {
-    // One grid for every entry; the searches only read it.
-    const auto grid = std::make_shared<const HeightGrid>(LoadEmbeddedHeightGrid());
-    return [grid](const GeoPoint& entry, double today) {
-        return SearchEntry(*grid, entry, today, [](const PreciseSearchInput& input) {
-            std::vector<AlignmentDay> days;
-            for (const PreciseEvent& e : SearchPreciseAlignments(input).events) {
-                if (e.best) days.push_back(DayOf(e));
+    // One grid for every entry; the searches only read it. Every entry is searched over the same
+    // days: the sun's samples over them are computed once, by the first search that needs them.
+    struct Shared {
+        HeightGrid grid = LoadEmbeddedHeightGrid();
+        std::mutex mutex;
+        double today = std::nan("");
+        std::shared_ptr<const SharedSunSamples> sun;
+
+        std::shared_ptr<const SharedSunSamples> SunFor(double day) {
+            const std::lock_guard lock(mutex);
+            if (!sun || today != day) {
+                sun = std::make_shared<const SharedSunSamples>(DecodeDate(day), searchedDays);
+                today = day;
             }
-            return days;
-        });
+            return sun;
+        }
+    };
+    const auto shared = std::make_shared<Shared>();
+    return [shared](const GeoPoint& entry, double today) {
+        const std::shared_ptr<const SharedSunSamples> sun = shared->SunFor(today);
+        return SearchEntry(
+            shared->grid, entry, today,
+            [](const PreciseSearchInput& input) {
+                std::vector<AlignmentDay> days;
+                for (const PreciseEvent& e : SearchPreciseAlignments(input).events) {
+                    if (e.best) days.push_back(DayOf(e));
+                }
+                return days;
+            },
+            sun.get());
     };
 }
 
