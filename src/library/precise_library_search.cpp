@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <memory>
-#include <mutex>
 
 #include "alignment/moon_search.h"
 #include "alignment/precise_search.h"
 #include "base/constants.h"
 #include "base/date_value.h"
+#include "library/shared_for_day.h"
 #include "terrain/skyline.h"
 
 namespace tovenka {
@@ -45,22 +45,12 @@ EntryAlignmentSearch PreciseLibraryAlignmentSearch() {
     // days: the sun's samples over them are computed once, by the first search that needs them.
     struct Shared {
         HeightGrid grid = LoadEmbeddedHeightGrid();
-        std::mutex mutex;
-        double today = std::nan("");
-        std::shared_ptr<const SharedSunSamples> sun;
-
-        std::shared_ptr<const SharedSunSamples> SunFor(double day) {
-            const std::lock_guard lock(mutex);
-            if (!sun || today != day) {
-                sun = std::make_shared<const SharedSunSamples>(DecodeDate(day), searchedDays);
-                today = day;
-            }
-            return sun;
-        }
+        SharedForDay<SharedSunSamples> sun;
     };
     const auto shared = std::make_shared<Shared>();
     return [shared](const GeoPoint& entry, double today) {
-        const std::shared_ptr<const SharedSunSamples> sun = shared->SunFor(today);
+        const std::shared_ptr<const SharedSunSamples> sun =
+            shared->sun.For(today, [](double day) { return SharedSunSamples(DecodeDate(day), searchedDays); });
         return SearchEntry(
             shared->grid, entry, today,
             [](const PreciseSearchInput& input) {
