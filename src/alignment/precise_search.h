@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "astro/atmospheric_refraction.h"
+#include "astro/precise_sun.h"
 #include "base/date_value.h"
 #include "base/geodetic_point.h"
 #include "terrain/precise_geometry.h"
@@ -36,12 +37,26 @@ PreciseTarget SkylineTarget(const Skyline& skyline);
 
 enum class Side { rising, setting };
 
+// The sun's samples a search takes over a window of days, computed once ahead and then only
+// read, so that the searches of many viewpoints over the same days (a library's calendar, on
+// several threads) share them; the results are the same as without.
+class SharedSunSamples {
+public:
+    SharedSunSamples(const CivilDate& firstDay, int days);
+    const SunSamples& daily() const { return daily_; }
+    const SunSamples& rough() const { return rough_; }
+
+private:
+    SunSamples daily_, rough_;
+};
+
 struct PreciseSearchInput {
     GeodeticPoint viewpoint;
     PreciseTarget target;
     double temperature = defaultAirTemperature;  // air at the viewpoint, degrees Celsius
     CivilDate firstDay;                          // the window starts at 0:00 JST of this day
     int days = 365;
+    const SharedSunSamples* sharedSun = nullptr;  // samples computed ahead for the window, if any
 };
 
 // The lit part of a body with phases (the moon) when it meets the target.
