@@ -84,9 +84,15 @@ SunSide SideOf(const GeodeticPoint& viewpoint, const PreciseTarget& target) {
     return viewpoint.longitude > target.longitude ? SunSide::setting : SunSide::rising;
 }
 
+SunSamples DailySunSamples() { return SunSamples(dailySampleStep); }
+
+std::unique_ptr<BodyPath> PreciseSunPath(SunSamples& samples, const PreciseSearchInput& input, const CivilDate& date) {
+    return std::make_unique<DaySun>(samples, input, date);
+}
+
 std::optional<PreciseEvent> SolvePreciseDay(const PreciseSearchInput& input, const CivilDate& date) {
     if (!InPreciseYears(date)) return std::nullopt;
-    SunSamples daily(dailySampleStep);
+    SunSamples daily = DailySunSamples();
     return SolveDay(DaySun(daily, input, date), input.target, SideOf(input.viewpoint, input.target),
                     MeanNoon(input.viewpoint), date);
 }

@@ -6,10 +6,13 @@
 // Each day is solved to 0.01 s with the sun sampled once a day (SunSamples). Days far from the
 // target's direction are first told apart with samples 16 days apart, so that a year costs a
 // few dozen full sun computations instead of hundreds.
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "astro/atmospheric_refraction.h"
+#include "astro/body_path.h"
+#include "astro/precise_sun.h"
 #include "base/date_value.h"
 #include "base/geodetic_point.h"
 #include "terrain/precise_geometry.h"
@@ -82,6 +85,13 @@ std::optional<PreciseEvent> SolvePreciseDay(const PreciseSearchInput& input, con
 
 PreciseSearchResult SearchPreciseAlignments(const PreciseSearchInput& input,
                                             DaySelection selection = DaySelection::skipFarDays);
+
+// The sun samples SolvePreciseDay takes, for callers that follow one date's sun from many
+// viewpoints and share them.
+SunSamples DailySunSamples();
+// The sun through `date` (seconds after its 0:00 JST) seen from input.viewpoint, as
+// SolvePreciseDay follows it, from `samples` (which must outlive the path).
+std::unique_ptr<BodyPath> PreciseSunPath(SunSamples& samples, const PreciseSearchInput& input, const CivilDate& date);
 
 // When the sun's upper limb passes the apparent elevation `elevation` (degrees) on `date`,
 // rising or setting as `side` says: seconds after 0:00 JST, to 0.01 s. None when it stays above

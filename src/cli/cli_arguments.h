@@ -27,6 +27,7 @@ void AddGridCommand(CLI::App& app, Action& action);
 void AddRenderCommand(CLI::App& app, Action& action);
 void AddAlignmentCommand(CLI::App& app, Action& action);
 void AddLibraryCommand(CLI::App& app, Action& action);
+void AddWhereCommand(CLI::App& app, Action& action);
 
 // Positions and heights as the program stores them (float32), checked for range.
 float Latitude(double value, const char* what = "latitude");
