@@ -191,25 +191,27 @@ public:
     void Solve(double distanceKm, InverseLine& line) {
         const double distance = distanceKm * 1000.0;
         MissingReason reason = MissingReason::noCrossing;
-        GeodeticPoint aim = input_.targetPoint;
+        const bool skyline = input_.target == Target::skyline;
+        // The skyline's top seen from the last place is the likeliest top from this one.
+        GeodeticPoint aim = skyline && top_ ? *top_ : input_.targetPoint;
         std::optional<double> hint = hint_;
         double bearing = bearing_.value_or(input_.side == SunSide::setting ? 90.0 : 270.0);
         std::optional<Settled> s = Settle(distance, bearing, aim, 0.0, hint, reason);
-        if (s && input_.target == Target::skyline) {
+        if (s && skyline) {
             // The centre meets the skyline at its top when it meets the top's grid node, the
             // point seen highest: settle on that node until it stays the same.
             bool same = false;
             for (int round = 0; s && round < skylineRounds && !same; ++round) {
-                const Skyline skyline = ComputeSkyline(*input_.grid, s->place, input_.k);
-                if (!skyline.ok()) {
+                const Skyline sky = ComputeSkyline(*input_.grid, s->place, input_.k);
+                if (!sky.ok()) {
                     s.reset();
                     reason = MissingReason::onGrid;
                     break;
                 }
-                same = round > 0 && skyline.highestPoint.latitude == aim.latitude &&
-                       skyline.highestPoint.longitude == aim.longitude;
-                aim = skyline.highestPoint;
-                if (!same) s = Settle(distance, s->bearing, aim, 0.0, hint, reason);
+                same = sky.highestPoint.latitude == aim.latitude && sky.highestPoint.longitude == aim.longitude;
+                if (same) break;
+                aim = sky.highestPoint;
+                s = Settle(distance, s->bearing, aim, 0.0, hint, reason);
             }
             if (s && !same) {
                 s.reset();
@@ -226,6 +228,7 @@ public:
         }
         bearing_ = s->bearing;
         hint_ = hint;
+        if (skyline) top_ = aim;
 
         InversePoint p;
         p.distanceKm = distanceKm;
@@ -259,6 +262,7 @@ private:
     DaySky& sky_;
     // The last place's bearing and time: the next distance starts from them.
     std::optional<double> bearing_, hint_;
+    std::optional<GeodeticPoint> top_;  // the skyline's top met from the last place
 };
 
 }  // namespace
