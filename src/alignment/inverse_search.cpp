@@ -265,6 +265,11 @@ private:
     std::optional<GeodeticPoint> top_;  // the skyline's top met from the last place
 };
 
+std::unique_ptr<DaySky> SkyOf(const InverseSearchInput& input) {
+    if (input.body == Body::moon) return std::make_unique<MoonDay>(input.date);
+    return std::make_unique<SunDay>(input.date);
+}
+
 }  // namespace
 
 double LineDistanceCount(double fromKm, double toKm, double stepKm) {
@@ -279,6 +284,33 @@ std::vector<double> LineDistances(double fromKm, double toKm, double stepKm) {
     return distances;
 }
 
+std::optional<TargetPass> PassOverTarget(const InverseSearchInput& input, const GeodeticPoint& viewpoint) {
+    ClearUpperVectorState();  // see vector_state.h
+    if (!InPreciseYears(input.date)) return std::nullopt;
+    const std::unique_ptr<DaySky> sky = SkyOf(input);
+    LineSolver solver(input, *sky);
+    PreciseSearchInput search = solver.SearchInput(viewpoint, input.targetPoint);
+    GeodeticPoint aim = input.targetPoint;
+    Skyline skyline;
+    if (input.target == Target::skyline) skyline = ComputeSkyline(*input.grid, viewpoint, input.k);
+    if (skyline.ok()) {
+        search.target = SkylineTarget(skyline);
+        aim = skyline.highestPoint;
+    }
+    if (SideOf(viewpoint, search.target) != input.side) return std::nullopt;
+    std::optional<PreciseEvent> e;
+    if (input.body == Body::moon) {
+        if (const auto m = SolveMoonDay(search, input.date)) e = *m;
+    } else {
+        e = SolvePreciseDay(search, input.date);
+    }
+    if (!e) return std::nullopt;
+    std::optional<double> hint = e->time;
+    const std::optional<Crossing> c = solver.CrossingFrom(solver.SearchInput(viewpoint, aim), hint);
+    if (!c) return std::nullopt;
+    return TargetPass{e->time, e->offset, c->across, c->body.semidiameter};
+}
+
 InverseLine SearchInverseLine(const InverseSearchInput& input) {
     ClearUpperVectorState();  // see vector_state.h
     InverseLine line;
@@ -286,9 +318,7 @@ InverseLine SearchInverseLine(const InverseSearchInput& input) {
         line.status = PreciseSearchStatus::outsideYears;
         return line;
     }
-    std::unique_ptr<DaySky> sky;
-    if (input.body == Body::moon) sky = std::make_unique<MoonDay>(input.date);
-    else sky = std::make_unique<SunDay>(input.date);
+    const std::unique_ptr<DaySky> sky = SkyOf(input);
     LineSolver solver(input, *sky);
     for (const double d : LineDistances(input.fromKm, input.toKm, input.stepKm)) solver.Solve(d, line);
     return line;

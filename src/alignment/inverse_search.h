@@ -91,6 +91,21 @@ struct InverseLine {
     std::vector<MissingDistance> missing;  // the distances left out and why
 };
 
+// The body's pass seen from one viewpoint on input.date (the line's side, target and air): when
+// its centre meets the target, and how near the target's top comes to the centre's path. A
+// viewpoint on the terrain grid aims at the summit point. None when the viewpoint lies on the
+// other side, the body does not meet the target that day, or the date lies outside the precise
+// model's years.
+struct TargetPass {
+    double time = 0.0;          // the centre on the target (the precise search's crossing), seconds after 0:00 JST
+    double offset = 0.0;        // the body's azimuth minus the target's, arc-minutes
+    double across = 0.0;        // the top's distance from the centre's path, degrees (sign of offset)
+    double semidiameter = 0.0;  // degrees
+    // Inside the band: the disc touches the top.
+    bool InBand() const { return across <= semidiameter && -across <= semidiameter; }
+};
+std::optional<TargetPass> PassOverTarget(const InverseSearchInput& input, const GeodeticPoint& viewpoint);
+
 // The line of places for input.date; status outsideYears (and nothing else) when the date lies
 // outside the precise model's years.
 InverseLine SearchInverseLine(const InverseSearchInput& input);

@@ -247,6 +247,32 @@ TEST(InverseSearch, TheBandsEdgesPutTheLimbOnTheTarget) {
     }
 }
 
+// A viewpoint's own pass lies inside the band exactly when the line's band edges at its distance
+// enclose it: Kugenuma around its day of April 2027, the sun aimed at the summit point.
+TEST(InverseSearch, AViewpointIsInsideTheBandWhenTheLinesEdgesEncloseIt) {
+    const GeodeticPoint kugenuma{35.315790, 139.465682, 4};
+    const PreciseDirection fromSummit = ComputePreciseDirection(preciseSummitPoint, kugenuma);
+    const double distanceKm = fromSummit.groundDistance / 1000.0;
+    int inside = 0;
+    for (int d = 0; d < 5; ++d) {
+        InverseSearchInput input = Input(Body::sun, SunSide::setting, AddDays({2027, 4, 1}, d), distanceKm, distanceKm);
+        input.height = kugenuma.height;
+        const InverseLine line = SearchInverseLine(input);
+        ASSERT_EQ(line.points.size(), 1u);
+        const InversePoint& p = line.points[0];
+        ASSERT_TRUE(p.band[0] && p.band[1]);
+        const double from = ComputePreciseDirection(preciseSummitPoint, *p.band[0]).azimuth;
+        const double to = ComputePreciseDirection(preciseSummitPoint, *p.band[1]).azimuth;
+        const bool enclosed = WrappedDegrees(fromSummit.azimuth - from) > 0 && WrappedDegrees(to - fromSummit.azimuth) > 0;
+        const auto pass = PassOverTarget(input, kugenuma);
+        ASSERT_TRUE(pass);
+        EXPECT_EQ(pass->InBand(), enclosed) << d;
+        inside += enclosed;
+    }
+    EXPECT_GE(inside, 1);
+    EXPECT_LE(inside, 3);
+}
+
 TEST(InverseSearch, LineDistances) {
     EXPECT_EQ(LineDistances(10, 150, 2).size(), 71u);
     EXPECT_EQ(LineDistances(10, 10, 2), std::vector<double>{10});
