@@ -20,14 +20,14 @@ constexpr double farthestKm = 500.0;
 // Most days of one call.
 constexpr int longestRun = 366;
 
-const char* ReasonText(MissingReason reason) {
+std::string ReasonText(MissingReason reason, const std::string& body) {
     switch (reason) {
-        case MissingReason::noCrossing: return "the body does not meet the target's elevation in its direction on this date";
+        case MissingReason::noCrossing: return "the " + body + " does not pass the target's elevation angle in its direction on this date";
         case MissingReason::atSea: return "the place lies at sea";
         case MissingReason::onGrid: return "the place lies on the terrain grid, which has no skyline from inside";
         case MissingReason::notSolved: return "the search did not settle";
     }
-    return "";
+    return {};
 }
 
 nlohmann::ordered_json PlaceJson(const GeodeticPoint& p) {
@@ -43,7 +43,7 @@ nlohmann::ordered_json PointJson(const InversePoint& p) {
     j["summitVisible"] = p.targetVisible ? nlohmann::ordered_json(*p.targetVisible) : nlohmann::ordered_json(nullptr);
     j["bearing"] = Rounded(p.bearing, 4);
     j["azimuth"] = Rounded(p.azimuth, 4);
-    j["offsetArcmin"] = Rounded(p.offset, 3);
+    j["offsetArcmin"] = Rounded(p.offset, 3) + 0.0;  // never "-0.0"
     if (p.illuminated && p.age) {
         j["illuminated"] = Rounded(*p.illuminated, 4);
         j["phase"] = MoonPhaseWord(*p.illuminated, *p.age);
@@ -132,7 +132,7 @@ void AddWhereCommand(CLI::App& app, Action& action) {
                 nlohmann::ordered_json points = nlohmann::ordered_json::array(), missing = nlohmann::ordered_json::array();
                 for (const InversePoint& p : line.points) points.push_back(PointJson(p));
                 for (const MissingDistance& m : line.missing) {
-                    missing.push_back({{"distanceKm", Rounded(m.distanceKm, 6)}, {"reason", ReasonText(m.reason)}});
+                    missing.push_back({{"distanceKm", Rounded(m.distanceKm, 6)}, {"reason", ReasonText(m.reason, body)}});
                 }
                 lines += nlohmann::ordered_json{{"date", FormatShortDate(input.date)},
                                                 {"body", body},
