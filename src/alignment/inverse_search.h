@@ -40,7 +40,7 @@ struct InverseSearchInput {
     SunSide side = SunSide::setting;
     Target target = Target::point;
     GeodeticPoint targetPoint = preciseSummitPoint;  // the point met, and where distances count from
-    const HeightGrid* grid = nullptr;                // the skyline's terrain, for Target::skyline
+    const HeightGrid* grid = nullptr;                // the skyline's terrain: needed with Target::skyline
     double fromKm = 10.0, toKm = 150.0, stepKm = 2.0;
     double height = 0.0;   // the observer's height above the ellipsoid, or above `ground` when that is set
     GroundHeight ground;   // set: the observer stands `height` metres above this ground
@@ -75,7 +75,7 @@ struct InversePoint {
 
 enum class MissingReason {
     noCrossing,   // the body does not reach the target's direction at its elevation that day
-    atSea,        // the place found has no ground (with ground heights)
+    atSea,        // the place found has no ground height (the sea, or beyond the terrain)
     onGrid,       // the place lies on the terrain grid, which has no skyline from inside
     notSolved,    // the iteration did not settle
 };

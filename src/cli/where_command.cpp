@@ -23,7 +23,7 @@ constexpr int longestRun = 366;
 std::string ReasonText(MissingReason reason, const std::string& body) {
     switch (reason) {
         case MissingReason::noCrossing: return "the " + body + " does not pass the target's elevation angle in its direction on this date";
-        case MissingReason::atSea: return "the place lies at sea";
+        case MissingReason::atSea: return "the place has no ground height: the sea, or beyond the terrain";
         case MissingReason::onGrid: return "the place lies on the terrain grid, which has no skyline from inside";
         case MissingReason::notSolved: return "the search did not settle";
     }

@@ -3,7 +3,9 @@
 // left out with their reason; the band's edges put the disc's limb on the target.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -51,10 +53,13 @@ std::optional<PreciseEvent> Forward(Body body, const PreciseSearchInput& s, cons
     return SolvePreciseDay(s, date);
 }
 
-// Every place fed back to the forward search: an event on the date, on the target (offset under
-// 0.5', the moon's 1.0'), at the line's time (within 10 s, the moon's 15 s), on the asked side.
+// Every place fed back to the forward search: an event on the date, on the asked side, on the
+// target and at the line's time. Asked of the line: offsets under 0.5' (the moon's 1.0') and
+// times within 10 s (15 s); both searches solve the same crossing, so it holds to 0.01' and
+// a fraction of a second.
 void ExpectForwardAgrees(const InverseSearchInput& input, const InverseLine& line, const std::string& what) {
     const bool moon = input.body == Body::moon;
+    double worstOffset = 0, worstTime = 0;
     for (const InversePoint& p : line.points) {
         const std::string at = what + " at " + std::to_string(p.distanceKm) + " km";
         Skyline skyline;
@@ -68,13 +73,16 @@ void ExpectForwardAgrees(const InverseSearchInput& input, const InverseLine& lin
         ASSERT_TRUE(e) << at;
         EXPECT_EQ(e->date, input.date) << at;
         EXPECT_EQ(e->side, input.side) << at;
-        EXPECT_LT(std::fabs(e->offset), moon ? 1.0 : 0.5) << at;
-        EXPECT_LT(std::fabs(e->time - p.time), moon ? 15.0 : 10.0) << at;
+        EXPECT_LT(std::fabs(e->offset), 0.01) << at;
+        EXPECT_LT(std::fabs(e->time - p.time), 0.5) << at;
         EXPECT_NEAR(e->altitude, p.altitude, 0.01) << at;
         // The place lies at its distance from the summit point, at the observer's height.
         EXPECT_NEAR(ComputePreciseDirection(input.targetPoint, p.place).groundDistance, p.distanceKm * 1000, 0.5) << at;
         EXPECT_EQ(p.illuminated.has_value(), moon) << at;
+        worstOffset = std::max(worstOffset, std::fabs(e->offset));
+        worstTime = std::max(worstTime, std::fabs(e->time - p.time));
     }
+    std::cout << what << ": worst offset " << worstOffset << "', time " << worstTime << " s\n";
 }
 
 struct LineCase {
