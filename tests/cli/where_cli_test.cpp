@@ -84,6 +84,11 @@ TEST(WhereCli, DistancesWithoutACrossingSayWhy) {
     EXPECT_EQ(lines[0]["missing"][0]["distanceKm"], 3.0);
     EXPECT_FALSE(lines[0]["missing"][0]["reason"].get<std::string>().empty());
     EXPECT_EQ(lines[0]["points"].size() + lines[0]["missing"].size(), 3u);
+    // Aimed at the skyline, a place on the terrain grid has none (the midsummer sun climbs high
+    // enough to meet the summit from 3 km).
+    const auto onGrid = Lines({"where", "2027/06/21", "--target", "skyline", "--from-km", "3", "--to-km", "3"});
+    ASSERT_EQ(onGrid[0]["missing"].size(), 1u);
+    EXPECT_NE(onGrid[0]["missing"][0]["reason"].get<std::string>().find("terrain grid"), std::string::npos);
 }
 
 TEST(WhereCli, BadInputIsRefused) {
