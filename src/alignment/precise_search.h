@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "astro/atmospheric_refraction.h"
-#include "astro/body_path.h"
-#include "astro/precise_sun.h"
 #include "base/date_value.h"
 #include "base/geodetic_point.h"
 #include "terrain/precise_geometry.h"
@@ -85,6 +83,9 @@ std::optional<PreciseEvent> SolvePreciseDay(const PreciseSearchInput& input, con
 
 PreciseSearchResult SearchPreciseAlignments(const PreciseSearchInput& input,
                                             DaySelection selection = DaySelection::skipFarDays);
+
+class BodyPath;    // astro/body_path.h
+class SunSamples;  // astro/precise_sun.h
 
 // The sun samples SolvePreciseDay takes, for callers that follow one date's sun from many
 // viewpoints and share them.
