@@ -24,7 +24,7 @@
 
 #include "app/window/app_state.h"
 #include "app/window_mode.h"
-#include "alignment/sun_track.h"
+#include "alignment/body_track.h"
 #include "alignment/time_scrub.h"
 #include "library/viewpoint_lookup.h"
 #include "web/elevation_lookup.h"
@@ -225,7 +225,7 @@ public:
     // library's dates stay the sun's.
     bool MoonChosen() const { return BodyMoon->isChecked(); }
     void BodyClick();  // remembers the choice; days on show are searched again for it
-    const SunTrack& track() const { return track_; }
+    const Track& track() const { return track_; }
     const ScrubPoint& scrub() const { return scrub_; }
 
     // View canvas.
@@ -357,7 +357,7 @@ private:
     double firstPaintMs_ = -1;
     bool browsersStarted_ = false;
     bool pickerBrowserReady_ = false;
-    SunTrack track_;                                     // the last track drawn
+    Track track_;                                     // the last track drawn
     ScrubPoint scrub_;                                   // the sun under the mouse; x 0: none
     std::shared_ptr<const PreciseAim> preciseAim_;       // the last viewpoint's precise target
     int standardDayListWidth_ = 0;                       // ComboBox1's width for dates alone
