@@ -16,7 +16,7 @@ using namespace tovenka;
 InverseSearchInput Line(Body body, const CivilDate& date) {
     InverseSearchInput input;
     input.body = body;
-    input.side = SunSide::setting;
+    input.side = Side::setting;
     input.date = date;
     return input;
 }
@@ -55,7 +55,7 @@ void BM_InverseLineSkyline(benchmark::State& state) {
 // Seven days of the moon's lines from 2027/10/12 (the full moon rising from the west).
 void BM_InverseWeekOfMoonLines(benchmark::State& state) {
     InverseSearchInput input = Line(Body::moon, {2027, 10, 12});
-    input.side = SunSide::rising;
+    input.side = Side::rising;
     for (auto _ : state) {
         for (int d = 0; d < 7; ++d) {
             input.date = AddDays({2027, 10, 12}, d);

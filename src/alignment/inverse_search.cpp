@@ -126,7 +126,7 @@ public:
         const std::unique_ptr<BodyPath> path = sky_.PathFrom(s);
         std::optional<double> time;
         if (hint) {
-            const double sign = input_.side == SunSide::setting ? 1.0 : -1.0;
+            const double sign = input_.side == Side::setting ? 1.0 : -1.0;
             const CrossingSpan span{*hint - sign * hintReach, *hint + sign * hintReach};
             time = SolveLevel(*path, s.target.apparentElevation, 0, span, hint, crossingTolerance);
         }
@@ -195,7 +195,7 @@ public:
         // The skyline's top seen from the last place is the likeliest top from this one.
         GeodeticPoint aim = skyline && top_ ? *top_ : input_.targetPoint;
         std::optional<double> hint = hint_;
-        double bearing = bearing_.value_or(input_.side == SunSide::setting ? 90.0 : 270.0);
+        double bearing = bearing_.value_or(input_.side == Side::setting ? 90.0 : 270.0);
         std::optional<Settled> s = Settle(distance, bearing, aim, 0.0, hint, reason);
         if (s && skyline) {
             // The centre meets the skyline at its top when it meets the top's grid node, the

@@ -37,7 +37,7 @@ inline constexpr int inverseLineLimit = 5000;
 struct InverseSearchInput {
     CivilDate date;
     Body body = Body::sun;
-    SunSide side = SunSide::setting;
+    Side side = Side::setting;
     Target target = Target::point;
     GeodeticPoint targetPoint = preciseSummitPoint;  // the point met, and where distances count from
     const HeightGrid* grid = nullptr;                // the skyline's terrain: needed with Target::skyline

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "alignment/inverse_search.h"
-#include "alignment/moon_display.h"
+#include "alignment/track_display.h"
 #include "base/choices.h"
 #include "cli/cli_arguments.h"
 #include "cli/precise_commands.h"
@@ -100,7 +100,7 @@ void AddWhereCommand(CLI::App& app, Action& action) {
         CheckPreciseYear(AddDays(date, args->days - 1));
         InverseSearchInput input;
         input.body = *ChoiceFromName<Body>(args->body);
-        input.side = args->side == "set" ? SunSide::setting : SunSide::rising;
+        input.side = args->side == "set" ? Side::setting : Side::rising;
         input.target = *ChoiceFromName<Target>(args->target);
         input.fromKm = NonNegative(args->fromKm, "--from-km");
         input.toKm = NonNegative(args->toKm, "--to-km");

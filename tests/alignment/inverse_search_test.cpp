@@ -23,7 +23,7 @@ namespace {
 
 constexpr double degrees = 3.14159265358979323846 / 180.0;
 
-InverseSearchInput Input(Body body, SunSide side, const CivilDate& date, double fromKm = 10, double toKm = 150,
+InverseSearchInput Input(Body body, Side side, const CivilDate& date, double fromKm = 10, double toKm = 150,
                          double stepKm = 20) {
     InverseSearchInput input;
     input.body = body;
@@ -88,19 +88,19 @@ void ExpectForwardAgrees(const InverseSearchInput& input, const InverseLine& lin
 struct LineCase {
     const char* what;
     Body body;
-    SunSide side;
+    Side side;
     CivilDate date;
     double height;
 };
 
 TEST(InverseSearch, EveryPlaceMeetsTheTargetInTheForwardSearch) {
     const LineCase cases[] = {
-        {"sun setting in February", Body::sun, SunSide::setting, {2027, 2, 4}, 0},
-        {"sun rising in April", Body::sun, SunSide::rising, {2027, 4, 21}, 0},
-        {"sun setting at midsummer, high up", Body::sun, SunSide::setting, {2030, 6, 21}, 1500},
-        {"full moon rising", Body::moon, SunSide::rising, {2027, 10, 15}, 0},
-        {"crescent setting", Body::moon, SunSide::setting, {2027, 8, 4}, 0},
-        {"moon setting at dawn in winter", Body::moon, SunSide::setting, {2028, 1, 12}, 300},
+        {"sun setting in February", Body::sun, Side::setting, {2027, 2, 4}, 0},
+        {"sun rising in April", Body::sun, Side::rising, {2027, 4, 21}, 0},
+        {"sun setting at midsummer, high up", Body::sun, Side::setting, {2030, 6, 21}, 1500},
+        {"full moon rising", Body::moon, Side::rising, {2027, 10, 15}, 0},
+        {"crescent setting", Body::moon, Side::setting, {2027, 8, 4}, 0},
+        {"moon setting at dawn in winter", Body::moon, Side::setting, {2028, 1, 12}, 300},
     };
     for (const LineCase& c : cases) {
         InverseSearchInput input = Input(c.body, c.side, c.date);
@@ -124,8 +124,8 @@ TEST(InverseSearch, EveryPlaceMeetsTheTargetInTheForwardSearch) {
 TEST(InverseSearch, SkylineLineMeetsTheSkylinesTop) {
     const HeightGrid grid = LoadEmbeddedHeightGrid();
     for (const Body body : {Body::sun, Body::moon}) {
-        InverseSearchInput input = body == Body::sun ? Input(body, SunSide::setting, {2027, 2, 4}, 12, 60, 24)
-                                                     : Input(body, SunSide::rising, {2027, 10, 15}, 12, 60, 24);
+        InverseSearchInput input = body == Body::sun ? Input(body, Side::setting, {2027, 2, 4}, 12, 60, 24)
+                                                     : Input(body, Side::rising, {2027, 10, 15}, 12, 60, 24);
         input.target = Target::skyline;
         input.grid = &grid;
         const InverseLine line = SearchInverseLine(input);
@@ -138,7 +138,7 @@ TEST(InverseSearch, SkylineLineMeetsTheSkylinesTop) {
 
 // The observer on the ground: the line follows the land, and leaves out the sea.
 TEST(InverseSearch, GroundHeightsBendTheLineAndTheSeaIsLeftOut) {
-    InverseSearchInput input = Input(Body::sun, SunSide::setting, {2027, 2, 4}, 10, 150, 20);
+    InverseSearchInput input = Input(Body::sun, Side::setting, {2027, 2, 4}, 10, 150, 20);
     // Land rising to the north, sea east of 139.8 degrees.
     input.ground = [](double latitude, double longitude) -> std::optional<double> {
         if (longitude > 139.8) return std::nullopt;
@@ -169,14 +169,14 @@ TEST(InverseSearch, GroundHeightsBendTheLineAndTheSeaIsLeftOut) {
 TEST(InverseSearch, DistancesWithoutACrossingAreLeftOut) {
     // At midwinter the sun culminates 31 degrees up over the summit; from 2 to 5 km at sea level
     // the summit stands higher than that.
-    const InverseLine near = SearchInverseLine(Input(Body::sun, SunSide::setting, {2027, 12, 22}, 2, 5, 1));
+    const InverseLine near = SearchInverseLine(Input(Body::sun, Side::setting, {2027, 12, 22}, 2, 5, 1));
     EXPECT_TRUE(near.points.empty());
     ASSERT_EQ(near.missing.size(), 4u);
     for (const auto& m : near.missing) EXPECT_EQ(m.reason, MissingReason::noCrossing);
     // The moon crosses a level once a lunar day: some date has no setting over the summit.
     int datesWithout = 0;
     for (int d = 0; d < 31; ++d) {
-        const InverseLine line = SearchInverseLine(Input(Body::moon, SunSide::setting, AddDays({2027, 3, 1}, d), 60, 60, 1));
+        const InverseLine line = SearchInverseLine(Input(Body::moon, Side::setting, AddDays({2027, 3, 1}, d), 60, 60, 1));
         if (line.points.empty()) {
             ++datesWithout;
             ASSERT_EQ(line.missing.size(), 1u);
@@ -185,7 +185,7 @@ TEST(InverseSearch, DistancesWithoutACrossingAreLeftOut) {
     }
     EXPECT_GE(datesWithout, 1);
     // Outside the precise model's years nothing is searched.
-    const InverseLine outside = SearchInverseLine(Input(Body::sun, SunSide::setting, {2101, 1, 1}));
+    const InverseLine outside = SearchInverseLine(Input(Body::sun, Side::setting, {2101, 1, 1}));
     EXPECT_EQ(outside.status, PreciseSearchStatus::outsideYears);
     EXPECT_TRUE(outside.points.empty());
 }
@@ -228,8 +228,8 @@ Closest ClosestApproach(Body body, const GeodeticPoint& place, const GeodeticPoi
 
 TEST(InverseSearch, TheBandsEdgesPutTheLimbOnTheTarget) {
     const LineCase cases[] = {
-        {"sun setting", Body::sun, SunSide::setting, {2027, 2, 4}, 0},
-        {"full moon rising", Body::moon, SunSide::rising, {2027, 10, 15}, 0},
+        {"sun setting", Body::sun, Side::setting, {2027, 2, 4}, 0},
+        {"full moon rising", Body::moon, Side::rising, {2027, 10, 15}, 0},
     };
     for (const LineCase& c : cases) {
         const InverseLine line = SearchInverseLine(Input(c.body, c.side, c.date, 30, 110, 80));
@@ -263,7 +263,7 @@ TEST(InverseSearch, AViewpointIsInsideTheBandWhenTheLinesEdgesEncloseIt) {
     const double distanceKm = fromSummit.groundDistance / 1000.0;
     int inside = 0;
     for (int d = 0; d < 5; ++d) {
-        InverseSearchInput input = Input(Body::sun, SunSide::setting, AddDays({2027, 4, 1}, d), distanceKm, distanceKm);
+        InverseSearchInput input = Input(Body::sun, Side::setting, AddDays({2027, 4, 1}, d), distanceKm, distanceKm);
         input.height = kugenuma.height;
         const InverseLine line = SearchInverseLine(input);
         ASSERT_EQ(line.points.size(), 1u);

@@ -24,7 +24,7 @@ TEST(UsableViewpoints, TheEntriesInsideTheBandWithTheirTimes) {
     InverseSearchInput input;
     input.date = {2027, 4, 3};
     input.body = Body::sun;
-    input.side = SunSide::setting;
+    input.side = Side::setting;
     input.target = Target::skyline;
     input.grid = &grid;
     const std::vector<UsableViewpoint> usable = ViewpointsUsableOn(library, input);
@@ -49,7 +49,7 @@ TEST(UsableViewpoints, TheEntriesInsideTheBandWithTheirTimes) {
     input.body = Body::moon;
     EXPECT_TRUE(ViewpointsUsableOn(library, input).empty());
     input.date = {2027, 10, 15};
-    input.side = SunSide::rising;
+    input.side = Side::rising;
     const std::vector<UsableViewpoint> moon = ViewpointsUsableOn(library, input);
     ASSERT_EQ(moon.size(), 1u);
     EXPECT_EQ(moon[0].name, "田貫湖キャンプ場");
