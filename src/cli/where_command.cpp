@@ -5,7 +5,7 @@
 #include <string>
 
 #include "alignment/inverse_search.h"
-#include "alignment/track_display.h"
+#include "alignment/moon_display.h"
 #include "base/choices.h"
 #include "cli/cli_arguments.h"
 #include "cli/precise_commands.h"
