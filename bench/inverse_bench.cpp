@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "alignment/inverse_search.h"
+#include "astro/time_scales.h"
 #include "terrain/height_grid.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "alignment/inverse_search.h"
 #include "alignment/moon_display.h"
+#include "astro/time_scales.h"
 #include "base/choices.h"
 #include "cli/cli_arguments.h"
 #include "cli/precise_commands.h"

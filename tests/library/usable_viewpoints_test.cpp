@@ -34,7 +34,9 @@ TEST(UsableViewpoints, TheEntriesInsideTheBandWithTheirTimes) {
         const UsableViewpoint& u = usable[i];
         EXPECT_TRUE(u.pass.InBand()) << u.name;
         EXPECT_LE(std::fabs(u.pass.across), u.pass.semidiameter) << u.name;
-        if (i > 0) EXPECT_GE(u.pass.time, usable[i - 1].pass.time);
+        if (i > 0) {
+            EXPECT_GE(u.pass.time, usable[i - 1].pass.time);
+        }
         // Lake Tanuki sees the sun rise, the Skytree's days are in February and November, and the
         // rows without a position are passed over.
         EXPECT_TRUE(u.entry == 1 || u.entry == 2 || u.entry == 5) << u.name;
