@@ -6,11 +6,11 @@
 // Each day is solved to 0.01 s with the sun sampled once a day (SunSamples). Days far from the
 // target's direction are first told apart with samples 16 days apart, so that a year costs a
 // few dozen full sun computations instead of hundreds.
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "astro/atmospheric_refraction.h"
-#include "astro/precise_sun.h"
 #include "base/date_value.h"
 #include "base/geodetic_point.h"
 #include "terrain/precise_geometry.h"
@@ -37,17 +37,21 @@ PreciseTarget SkylineTarget(const Skyline& skyline);
 
 enum class Side { rising, setting };
 
+class SunSamples;
+
 // The sun's samples a search takes over a window of days, computed once ahead and then only
 // read, so that the searches of many viewpoints over the same days (a library's calendar, on
 // several threads) share them; the results are the same as without.
 class SharedSunSamples {
 public:
     SharedSunSamples(const CivilDate& firstDay, int days);
-    const SunSamples& daily() const { return daily_; }
-    const SunSamples& rough() const { return rough_; }
+    SharedSunSamples(SharedSunSamples&&) noexcept;
+    ~SharedSunSamples();
+    const SunSamples& daily() const;
+    const SunSamples& rough() const;
 
 private:
-    SunSamples daily_, rough_;
+    std::unique_ptr<SunSamples> daily_, rough_;
 };
 
 struct PreciseSearchInput {
