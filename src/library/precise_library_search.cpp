@@ -1,10 +1,11 @@
 #include "library/precise_library_search.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
-#include "alignment/moon_search.h"
-#include "alignment/precise_search.h"
+#include "alignment/body_search.h"
+#include "astro/time_scales.h"
 #include "base/constants.h"
 #include "base/date_value.h"
 #include "library/shared_for_day.h"
@@ -28,7 +29,10 @@ auto SearchEntry(const HeightGrid& grid, const GeoPoint& entry, double today, Se
     input.target = skyline.ok() ? SkylineTarget(skyline)
                                 : PointTarget(viewpoint, preciseSummitPoint);
     input.firstDay = DecodeDate(today);
-    input.days = searchedDays;
+    // The year from today, cut at the end of the model's last year: the days before it are still
+    // found (a window reaching past it would find none at all).
+    const double lastDay = EncodeDate(preciseLastYear, 12, 31);
+    input.days = static_cast<int>(std::clamp(lastDay - std::floor(today) + 1, 1.0, double(searchedDays)));
     input.sharedSun = sharedSun;
     return search(input);
 }
@@ -55,7 +59,7 @@ EntryAlignmentSearch PreciseLibraryAlignmentSearch() {
             shared->grid, entry, today,
             [](const PreciseSearchInput& input) {
                 std::vector<AlignmentDay> days;
-                for (const PreciseEvent& e : SearchPreciseAlignments(input).events) {
+                for (const PreciseEvent& e : SearchBodyAlignments(Body::sun, input).events) {
                     if (e.best) days.push_back(DayOf(e));
                 }
                 return days;
@@ -69,10 +73,10 @@ EntryMoonSearch PreciseLibraryMoonSearch() {
     return [grid](const GeoPoint& entry, double today) {
         return SearchEntry(*grid, entry, today, [](const PreciseSearchInput& input) {
             std::vector<MoonCalendarDay> days;
-            for (const MoonEvent& e : SearchMoonAlignments(input).events) {
+            for (const PreciseEvent& e : SearchBodyAlignments(Body::moon, input).events) {
                 if (!e.best) continue;
                 const AlignmentDay day = DayOf(e);
-                days.push_back({day.date, day.time, e.side == Side::setting, e.illuminated});
+                days.push_back({day.date, day.time, e.side == Side::setting, e.phase->illuminated});
             }
             return days;
         });

@@ -10,7 +10,6 @@
 
 #include "base/constants.h"
 #include "base/vector_state.h"
-#include "terrain/view_directions.h"
 
 namespace tovenka {
 namespace {
@@ -179,8 +178,7 @@ void GridFrame::Forward(int row, int column, double& east, double& north, double
 }
 
 GeodeticPoint GridNodePosition(const HeightGrid& grid, int row, int column) {
-    return {static_cast<double>(summitLatitude) + (GridCentreRow(grid) - row) / 2400.0,
-            static_cast<double>(summitLongitude) + (column - GridCentreColumn(grid)) / 1600.0,
+    return {grid.georeference.NodeLatitude(row), grid.georeference.NodeLongitude(column),
             static_cast<double>(grid.height(row, column))};
 }
 

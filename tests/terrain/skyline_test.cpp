@@ -22,8 +22,8 @@ TEST(Skyline, GridNodesLieOnWgs84) {
     const PreciseDirection toKengamine = ComputePreciseDirection(top, {35.360556, 138.727500, 3776});
     EXPECT_LT(toKengamine.groundDistance, 46.0);
     // The same positions as the renderer's float32 ones.
-    EXPECT_NEAR(GridNodePosition(grid, 20, 30).latitude, GridRowLatitude(GridCentreRow(grid), 20), 2e-6);
-    EXPECT_NEAR(GridNodePosition(grid, 20, 30).longitude, GridColumnLongitude(GridCentreColumn(grid), 30), 8e-6);
+    EXPECT_NEAR(GridNodePosition(grid, 20, 30).latitude, GridRowLatitude(grid.georeference, 20), 2e-6);
+    EXPECT_NEAR(GridNodePosition(grid, 20, 30).longitude, GridColumnLongitude(grid.georeference, 30), 8e-6);
 }
 
 const GeodeticPoint nearAndFar[] = {

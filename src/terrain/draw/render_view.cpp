@@ -202,12 +202,12 @@ struct DistanceCell {
 };
 
 std::vector<DistanceCell> CellsByDistance(const HeightGrid& grid, const GeoPoint& viewpoint) {
-    const double ci = GridCentreRow(grid), cj = GridCentreColumn(grid);
-    const double viewRow = ci - (viewpoint.latitude - static_cast<double>(summitLatitude)) * 2400;
-    const double viewColumn = (viewpoint.longitude - static_cast<double>(summitLongitude)) * 1600 + cj;
-    // One grid step east in units of one step north: 1/1600 degree of longitude against
-    // 1/2400 degree of latitude.
-    const double eastScale = 1.5 * std::cos(viewpoint.latitude * degToRad);
+    const GridGeoreference& place = grid.georeference;
+    const double viewRow = place.RowAt(viewpoint.latitude);
+    const double viewColumn = place.ColumnAt(viewpoint.longitude);
+    // One grid step east in units of one step north: a column's share of a degree of longitude
+    // against a row's of a degree of latitude.
+    const double eastScale = place.rowsPerDegree / place.columnsPerDegree * std::cos(viewpoint.latitude * degToRad);
     const auto distance = [&](double i, double j) {
         const double north = i - viewRow, east = (j - viewColumn) * eastScale;
         return north * north + east * east;
