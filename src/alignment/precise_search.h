@@ -44,6 +44,17 @@ struct PreciseSearchInput {
     int days = 365;
 };
 
+// The lit part of a body with phases (the moon) when it meets the target.
+struct EventPhase {
+    double illuminated = 0.0;      // lit fraction of the disc, 0 to 1
+    double age = 0.0;              // days since the last new moon
+    double brightLimbAngle = 0.0;  // degrees from the direction to the zenith toward increasing azimuth
+    double sunAltitude = 0.0;      // the sun's centre then, before refraction, degrees
+};
+
+// A body's crossing with the target. The moon's `date` is the crossing's JST date and every time
+// counts from that date's 0:00, so a contact on the day before or after (the moon near midnight)
+// lies below 0 or from 86400 on.
 struct PreciseEvent {
     CivilDate date;
     Side side = Side::setting;
@@ -56,6 +67,7 @@ struct PreciseEvent {
     // not meet the target.
     std::optional<double> firstContact, lastContact;
     bool best = false;       // the smallest |offset| of its run of consecutive days
+    std::optional<EventPhase> phase;  // a body with phases
 };
 
 enum class PreciseSearchStatus {

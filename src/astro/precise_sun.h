@@ -7,8 +7,10 @@
 // takes them at fixed steps of TT and interpolates, the rest is computed at every instant.
 #include <array>
 
+#include "astro/body_path.h"
 #include "astro/state_samples.h"
 #include "astro/time_scales.h"
+#include "base/date_value.h"
 #include "base/geodetic_point.h"
 
 namespace tovenka {
@@ -54,6 +56,19 @@ TopocentricSun ObserveSun(const SunState& state, const PreciseInstant& instant, 
 
 // The whole chain at one instant: ComputeSunState, then ObserveSun.
 TopocentricSun ComputePreciseSun(const PreciseInstant& instant, const GeodeticPoint& observer);
+
+// The sun's path seen from a viewpoint, seconds counted from 0:00 JST of `origin`, from a set of
+// samples (which must outlive the path).
+class SunPath : public BodyPath {
+public:
+    SunPath(SunSamples& samples, const GeodeticPoint& viewpoint, double temperature, const CivilDate& origin);
+    BodyNow At(double seconds) const override;
+
+private:
+    SunSamples& samples_;
+    GeodeticPoint viewpoint_;
+    CivilDate origin_;
+};
 
 // The sun's apparent geocentric ecliptic longitude, true equinox and ecliptic of date, degrees
 // [0, 360): 0 at the March equinox, 180 at the September one.

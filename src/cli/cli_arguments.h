@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/choices.h"
 #include "base/date_value.h"
 #include "base/number_reader.h"
 
@@ -53,6 +54,27 @@ double TodayDateArgument(const std::string& text);
 // parser takes it for an unknown option and says that a value is missing.
 void RefuseStrayDashes(const std::vector<std::string>& args);
 ClockTime TimeArgument(const std::string& text);
+
+// The names of a choice as an option lists them, `first` (its default) first, then the others in
+// the table's order, then `extra` names that are not the choice's.
+template <class Choice>
+std::vector<std::string> ChoiceNames(Choice first, std::vector<std::string> extra = {}) {
+    std::vector<std::string> names{std::string(NameOf(first))};
+    for (const auto& entry : NamesOf<Choice>()) {
+        if (entry.value != first) names.emplace_back(entry.name);
+    }
+    names.insert(names.end(), extra.begin(), extra.end());
+    return names;
+}
+
+// An option that takes a choice by its name and sets `choice`; `choice` holds the default.
+template <class Choice>
+CLI::Option* AddChoiceOption(CLI::App& cmd, const std::string& name, Choice& choice, const std::string& description) {
+    return cmd
+        .add_option_function<std::string>(
+            name, [&choice](const std::string& text) { choice = *ChoiceFromName<Choice>(text); }, description)
+        ->check(CLI::IsMember(ChoiceNames(choice)));
+}
 
 // A JSON value for a float32: the stored value widened to double.
 inline double Stored(float value) { return static_cast<double>(value); }

@@ -36,6 +36,9 @@ ViewpointLibrary ExistingLibrary(const std::string& path) {
     return service.library();
 }
 
+// The calendar's --body for the sun's and the moon's days together.
+constexpr std::string_view bothBodies = "both";
+
 nlohmann::ordered_json Problems(const std::vector<EntryProblem>& problems) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const EntryProblem& p : problems) list.push_back({{"entry", p.entry}, {"name", p.name}, {"message", p.message}});
@@ -112,7 +115,7 @@ void AddRefreshCommand(CLI::App& library, Action& action) {
 
 void AddCalendarCommand(CLI::App& library, Action& action) {
     struct Args {
-        std::string file, today, body = "sun";
+        std::string file, today, body{NameOf(Body::sun)};
         ModelOptions model;
     };
     auto args = std::make_shared<Args>();
@@ -121,12 +124,13 @@ void AddCalendarCommand(CLI::App& library, Action& action) {
     cmd->add_option("--today", args->today, "YYYY/MM/DD; default: today in Japan Standard Time");
     cmd->add_option("--body", args->body,
                     "sun (the default), moon (パール富士, always the precise model) or both")
-        ->check(CLI::IsMember({"sun", "moon", "both"}));
+        ->check(CLI::IsMember(ChoiceNames(Body::sun, {std::string(bothBodies)})));
     AddModelOption(*cmd, args->model);
     cmd->callback([args, &action] {
         const double today = TodayArgument(args->today);
         const bool precise = args->model.Precise();
-        const bool sun = args->body != "moon", moon = args->body != "sun";
+        const std::optional<Body> body = ChoiceFromName<Body>(args->body);  // none: both
+        const bool sun = body != Body::moon, moon = body != Body::sun;
         // The year searched must lie inside the precise model's years, or its last days would be
         // left out without a word.
         if (precise || moon) {

@@ -46,7 +46,7 @@ void AddMoonCommand(CLI::App& app, Action& action) {
             const PreciseMoon m = ComputePreciseMoon(InstantFromJst(date, seconds), observer);
             const double refraction =
                 AtmosphericRefraction(m.moon.altitude, StandardPressure(observer.height), temperature);
-            nlohmann::ordered_json out{{"model", "precise"},
+            nlohmann::ordered_json out{{"model", NameOf(Model::precise)},
                                        {"azimuth", m.moon.azimuth},
                                        {"altitude", m.moon.altitude},
                                        {"refraction", refraction},

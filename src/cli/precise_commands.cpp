@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "alignment/body_search.h"
 #include "alignment/moon_search.h"
-#include "alignment/precise_search.h"
 #include "base/constants.h"
 #include "astro/atmospheric_refraction.h"
 #include "astro/precise_sun.h"
@@ -82,24 +82,17 @@ nlohmann::ordered_json EventFields(const PreciseEvent& e) {
             {"lastContact", OptionalTime(e.lastContact)}};
 }
 
-nlohmann::ordered_json SunEvents(const PreciseSearchInput& input) {
+// The body's events, each with its phase when it has one, then `best`.
+nlohmann::ordered_json Events(Body body, const PreciseSearchInput& input) {
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
-    for (const PreciseEvent& e : SearchPreciseAlignments(input).events) {
+    for (const PreciseEvent& e : SearchBodyAlignments(body, input).events) {
         nlohmann::ordered_json event = EventFields(e);
-        event["best"] = e.best;
-        events.push_back(std::move(event));
-    }
-    return events;
-}
-
-nlohmann::ordered_json MoonEvents(const PreciseSearchInput& input) {
-    nlohmann::ordered_json events = nlohmann::ordered_json::array();
-    for (const MoonEvent& e : SearchMoonAlignments(input).events) {
-        nlohmann::ordered_json event = EventFields(e);
-        event["illuminated"] = Rounded(e.illuminated, 4);
-        event["age"] = Rounded(e.age, 3);
-        event["brightLimbAngle"] = Rounded(e.brightLimbAngle, 2);
-        event["sunAltitude"] = Rounded(e.sunAltitude, 3);
+        if (e.phase) {
+            event["illuminated"] = Rounded(e.phase->illuminated, 4);
+            event["age"] = Rounded(e.phase->age, 3);
+            event["brightLimbAngle"] = Rounded(e.phase->brightLimbAngle, 2);
+            event["sunAltitude"] = Rounded(e.phase->sunAltitude, 3);
+        }
         event["best"] = e.best;
         events.push_back(std::move(event));
     }
@@ -140,17 +133,14 @@ void ModelOptions::Check() const {
 }
 
 void AddModelOption(CLI::App& cmd, ModelOptions& options) {
-    cmd.add_option("--model", options.model, "spec (the program's own, the default) or precise (ERFA, WGS84)")
-        ->check(CLI::IsMember({"spec", "precise"}));
+    AddChoiceOption(cmd, "--model", options.model, "spec (the program's own, the default) or precise (ERFA, WGS84)");
 }
 
 void AddPreciseAlignmentOptions(CLI::App& cmd, ModelOptions& model, PreciseAlignmentOptions& options) {
     AddModelOption(cmd, model);
     model.precise = {
-        cmd.add_option("--body", options.body, "precise: the body to align, sun (the default) or moon")
-            ->check(CLI::IsMember({"sun", "moon"})),
-        cmd.add_option("--target", options.target, "precise: skyline (the default) or point")
-            ->check(CLI::IsMember({"skyline", "point"})),
+        AddChoiceOption(cmd, "--body", options.body, "precise: the body to align, sun (the default) or moon"),
+        AddChoiceOption(cmd, "--target", options.target, "precise: skyline (the default) or point"),
         cmd.add_option("--target-point", options.targetPoint,
                        "precise: LAT,LON,HEIGHT of the point target (default: the summit at 3750 m)"),
         cmd.add_option("--k", options.k, "precise: terrestrial refraction coefficient (default 0.13)")
@@ -168,14 +158,14 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
     const GeodeticPoint viewpoint = Position(latitude, longitude, elevation, "LAT", "LON", "ELEV");
     const double k = Coefficient(options.k);
     const double temperature = Temperature(options.temperature);
-    const bool moon = options.body == "moon";
+    const bool moon = options.body == Body::moon;
     const bool daysGiven = options.daysOption != nullptr && options.daysOption->count() > 0;
     const int days = !daysGiven && moon ? moonSearchDays : options.days;
     if (days < 1 || days > longestWindow) {
         throw BadInput("--days must be a whole number from 1 to " + std::to_string(longestWindow));
     }
-    if (!options.targetPoint.empty() && options.target != "point") throw BadInput("--target-point needs --target point");
-    const bool point = options.target == "point";
+    const bool point = options.target == Target::point;
+    if (!options.targetPoint.empty() && !point) throw BadInput("--target-point needs --target point");
     const GeodeticPoint targetPoint = options.targetPoint.empty() ? preciseSummitPoint : TargetPoint(options.targetPoint);
     CheckPreciseYear(today);
     CheckPreciseYear(AddDays(today, days - 1));
@@ -191,7 +181,7 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
             const PreciseDirection d = ComputePreciseDirection(viewpoint, targetPoint, k);
             CheckTargetDistance(d.groundDistance);
             input.target = PointTarget(viewpoint, targetPoint, k);
-            target = {{"kind", "point"},
+            target = {{"kind", NameOf(Target::point)},
                       {"latitude", targetPoint.latitude},
                       {"longitude", targetPoint.longitude},
                       {"height", targetPoint.height},
@@ -207,7 +197,7 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
             const PreciseDirection& d = skyline.highest;
             CheckTargetDistance(d.groundDistance);
             input.target = SkylineTarget(skyline);
-            target = {{"kind", "skyline"},
+            target = {{"kind", NameOf(Target::skyline)},
                       {"azimuth", Rounded(d.azimuth, 6)},
                       {"apparentElevation", Rounded(d.apparentElevation, 6)},
                       {"latitude", Rounded(skyline.highestPoint.latitude, 7)},
@@ -217,10 +207,10 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
         }
         target["k"] = k;
         target["temperature"] = temperature;
-        return nlohmann::ordered_json{{"model", "precise"},
-                                      {"body", moon ? "moon" : "sun"},
+        return nlohmann::ordered_json{{"model", NameOf(Model::precise)},
+                                      {"body", NameOf(options.body)},
                                       {"target", target},
-                                      {"events", moon ? MoonEvents(input) : SunEvents(input)}};
+                                      {"events", Events(options.body, input)}};
     };
 }
 
@@ -243,7 +233,7 @@ Action PreciseSunAction(const CivilDate& date, const ClockTime& time, double lat
     return [=] {
         const TopocentricSun sun = ComputePreciseSun(InstantFromJst(date, seconds), observer);
         const double refraction = AtmosphericRefraction(sun.altitude, StandardPressure(observer.height), temperature);
-        return nlohmann::ordered_json{{"model", "precise"},
+        return nlohmann::ordered_json{{"model", NameOf(Model::precise)},
                                       {"azimuth", sun.azimuth},
                                       {"altitude", sun.altitude},
                                       {"refraction", refraction},
@@ -268,7 +258,7 @@ Action PreciseGeometryAction(const double (&observer)[3], const double (&target)
     const double k = Coefficient(options.k);
     return [=] {
         const PreciseDirection d = ComputePreciseDirection(from, to, k);
-        return nlohmann::ordered_json{{"model", "precise"},
+        return nlohmann::ordered_json{{"model", NameOf(Model::precise)},
                                       {"azimuth", d.azimuth},
                                       {"elevation", d.elevation},
                                       {"apparentElevation", d.apparentElevation},

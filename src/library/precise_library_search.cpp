@@ -4,9 +4,8 @@
 #include <cmath>
 #include <memory>
 
-#include "alignment/moon_search.h"
+#include "alignment/body_search.h"
 #include "astro/time_scales.h"
-#include "alignment/precise_search.h"
 #include "base/constants.h"
 #include "base/date_value.h"
 #include "terrain/skyline.h"
@@ -45,7 +44,7 @@ EntryAlignmentSearch PreciseLibraryAlignmentSearch() {
     return [grid](const GeoPoint& entry, double today) {
         return SearchEntry(*grid, entry, today, [](const PreciseSearchInput& input) {
             std::vector<AlignmentDay> days;
-            for (const PreciseEvent& e : SearchPreciseAlignments(input).events) {
+            for (const PreciseEvent& e : SearchBodyAlignments(Body::sun, input).events) {
                 if (e.best) days.push_back(DayOf(e));
             }
             return days;
@@ -58,10 +57,10 @@ EntryMoonSearch PreciseLibraryMoonSearch() {
     return [grid](const GeoPoint& entry, double today) {
         return SearchEntry(*grid, entry, today, [](const PreciseSearchInput& input) {
             std::vector<MoonCalendarDay> days;
-            for (const MoonEvent& e : SearchMoonAlignments(input).events) {
+            for (const PreciseEvent& e : SearchBodyAlignments(Body::moon, input).events) {
                 if (!e.best) continue;
                 const AlignmentDay day = DayOf(e);
-                days.push_back({day.date, day.time, e.side == Side::setting, e.illuminated});
+                days.push_back({day.date, day.time, e.side == Side::setting, e.phase->illuminated});
             }
             return days;
         });
