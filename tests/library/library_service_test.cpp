@@ -52,7 +52,7 @@ protected:
     std::string path_;
 };
 
-// Issue's first fault, as it happened: the window's copy is from before an appended line and a
+// The window's start-up copy saved over newer changes, as it happened: its copy is from before an appended line and a
 // refresh to 2031; its edit of one description keeps both.
 TEST_F(LibraryService_, AnEditOnAnOldCopyKeepsWhatOthersWrote) {
     LibraryService window(path_);
