@@ -1,4 +1,5 @@
 #include "alignment/precise_search.h"
+#include "alignment/shared_sun_samples.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +56,15 @@ std::optional<PreciseEvent> SolveDay(const SunPath& sun, const PreciseTarget& ta
 
 }  // namespace
 
+SharedSunSamples::SharedSunSamples(const CivilDate& firstDay, int days)
+    : daily_(dailySampleStep), rough_(rejectionSampleStep, NutationSeries::short2000B) {
+    // A day's crossings lie within it; a day to spare on either side.
+    const JulianDate from = InstantFromJst(AddDays(firstDay, -1), 0).tt;
+    const JulianDate to = InstantFromJst(AddDays(firstDay, days + 1), 0).tt;
+    daily_.Prepare(from, to);
+    rough_.Prepare(from, to);
+}
+
 PreciseTarget PointTarget(const GeodeticPoint& viewpoint, const GeodeticPoint& point, double k) {
     const PreciseDirection d = ComputePreciseDirection(viewpoint, point, k);
     return {d.azimuth, d.apparentElevation, point.longitude, nullptr};
@@ -68,9 +78,15 @@ Side SideOf(const GeodeticPoint& viewpoint, const PreciseTarget& target) {
     return viewpoint.longitude > target.longitude ? Side::setting : Side::rising;
 }
 
+SunSamples DailySunSamples() { return SunSamples(dailySampleStep); }
+
+std::unique_ptr<BodyPath> PreciseSunPath(SunSamples& samples, const PreciseSearchInput& input, const CivilDate& date) {
+    return std::make_unique<SunPath>(DaySun(samples, input, date));
+}
+
 std::optional<PreciseEvent> SolvePreciseDay(const PreciseSearchInput& input, const CivilDate& date) {
     if (!InPreciseYears(date)) return std::nullopt;
-    SunSamples daily(dailySampleStep);
+    SunSamples daily = DailySunSamples();
     return SolveDay(DaySun(daily, input, date), input.target, SideOf(input.viewpoint, input.target),
                     MeanNoon(input.viewpoint), date);
 }
@@ -91,6 +107,10 @@ PreciseSearchResult SearchPreciseAlignments(const PreciseSearchInput& input, Day
     const double window = (preciseOffsetLimit + rejectionMargin) / 60.0;  // degrees
     const double lowElevation = LowestElevationNearTop(input.target, window);
     SunSamples daily(dailySampleStep), rough(rejectionSampleStep, NutationSeries::short2000B);
+    if (input.sharedSun != nullptr) {
+        daily.ShareWith(&input.sharedSun->daily());
+        rough.ShareWith(&input.sharedSun->rough());
+    }
     for (int d = 0; d < input.days;) {
         const CivilDate date = AddDays(input.firstDay, d);
         int next = d + 1;

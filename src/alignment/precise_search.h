@@ -6,6 +6,7 @@
 // Each day is solved to 0.01 s with the sun sampled once a day (SunSamples). Days far from the
 // target's direction are first told apart with samples 16 days apart, so that a year costs a
 // few dozen full sun computations instead of hundreds.
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -36,12 +37,15 @@ PreciseTarget SkylineTarget(const Skyline& skyline);
 
 enum class Side { rising, setting };
 
+class SharedSunSamples;  // alignment/shared_sun_samples.h
+
 struct PreciseSearchInput {
     GeodeticPoint viewpoint;
     PreciseTarget target;
     double temperature = defaultAirTemperature;  // air at the viewpoint, degrees Celsius
     CivilDate firstDay;                          // the window starts at 0:00 JST of this day
     int days = 365;
+    const SharedSunSamples* sharedSun = nullptr;  // samples computed ahead for the window, if any
 };
 
 // The lit part of a body with phases (the moon) when it meets the target.
@@ -94,6 +98,16 @@ std::optional<PreciseEvent> SolvePreciseDay(const PreciseSearchInput& input, con
 
 PreciseSearchResult SearchPreciseAlignments(const PreciseSearchInput& input,
                                             DaySelection selection = DaySelection::skipFarDays);
+
+class BodyPath;    // astro/body_path.h
+class SunSamples;  // astro/precise_sun.h
+
+// The sun samples SolvePreciseDay takes, for callers that follow one date's sun from many
+// viewpoints and share them.
+SunSamples DailySunSamples();
+// The sun through `date` (seconds after its 0:00 JST) seen from input.viewpoint, as
+// SolvePreciseDay follows it, from `samples` (which must outlive the path).
+std::unique_ptr<BodyPath> PreciseSunPath(SunSamples& samples, const PreciseSearchInput& input, const CivilDate& date);
 
 // When the sun's upper limb passes the apparent elevation `elevation` (degrees) on `date`,
 // rising or setting as `side` says: seconds after 0:00 JST, to 0.01 s. None when it stays above

@@ -39,6 +39,12 @@ public:
     explicit SunSamples(double stepDays, NutationSeries series = NutationSeries::full2000A);
     SunState At(const JulianDate& tt);
     int computedSamples() const { return samples_.computedSamples(); }
+    // Every sample an instant between `from` and `to` needs, computed now.
+    void Prepare(const JulianDate& from, const JulianDate& to) { samples_.Prepare(from, to); }
+    // Reads the samples `shared` holds (made with the same step and series, prepared, and kept
+    // alive while this is used) instead of computing them: the same values, computed once for
+    // the searches of many viewpoints.
+    void ShareWith(const SunSamples* shared) { samples_.ShareWith(shared ? &shared->samples_ : nullptr); }
 
 private:
     StateSamples<SunState> samples_;

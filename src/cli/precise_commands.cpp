@@ -9,6 +9,7 @@
 #include "astro/atmospheric_refraction.h"
 #include "astro/precise_sun.h"
 #include "astro/time_scales.h"
+#include "cli/terrain_options.h"
 #include "terrain/precise_geometry.h"
 #include "terrain/skyline.h"
 
@@ -28,7 +29,6 @@ double Finite(double value, double low, double high, const char* what) {
 
 // Terrestrial refraction coefficient: from bending away (-1) to the curvature of the earth (1).
 constexpr NumberRange coefficientRange{-1, 1};
-double Coefficient(double k) { return Finite(k, coefficientRange.low, coefficientRange.high, "--k"); }
 
 // "LAT,LON,HEIGHT".
 GeodeticPoint TargetPoint(const std::string& text) {
@@ -82,8 +82,14 @@ nlohmann::ordered_json EventFields(const PreciseEvent& e) {
             {"lastContact", OptionalTime(e.lastContact)}};
 }
 
+// Whether the terrain in front hides the summit, given on every event when the terrain holds
+// the whole line of sight to the summit.
+void PutSummitVisible(nlohmann::ordered_json& event, const std::optional<bool>& summitVisible) {
+    if (summitVisible) event["summitVisible"] = *summitVisible;
+}
+
 // The body's events, each with its phase when it has one, then `best`.
-nlohmann::ordered_json Events(Body body, const PreciseSearchInput& input) {
+nlohmann::ordered_json Events(Body body, const PreciseSearchInput& input, const std::optional<bool>& summitVisible) {
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
     for (const PreciseEvent& e : SearchBodyAlignments(body, input).events) {
         nlohmann::ordered_json event = EventFields(e);
@@ -94,6 +100,7 @@ nlohmann::ordered_json Events(Body body, const PreciseSearchInput& input) {
             event["sunAltitude"] = Rounded(e.phase->sunAltitude, 3);
         }
         event["best"] = e.best;
+        PutSummitVisible(event, summitVisible);
         events.push_back(std::move(event));
     }
     return events;
@@ -105,6 +112,8 @@ double Rounded(double value, int decimals) {
     const double scale = std::pow(10.0, decimals);
     return std::round(value * scale) / scale;
 }
+
+double Coefficient(double k) { return Finite(k, coefficientRange.low, coefficientRange.high, "--k"); }
 
 double Temperature(double t) { return Finite(t, temperatureRange.low, temperatureRange.high, "--temperature"); }
 
@@ -207,10 +216,11 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
         }
         target["k"] = k;
         target["temperature"] = temperature;
+        const std::optional<bool> summitVisible = SummitVisibleOnTerrain(viewpoint, k);
         return nlohmann::ordered_json{{"model", NameOf(Model::precise)},
                                       {"body", NameOf(options.body)},
                                       {"target", target},
-                                      {"events", Events(options.body, input)}};
+                                      {"events", Events(options.body, input, summitVisible)}};
     };
 }
 

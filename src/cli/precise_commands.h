@@ -66,6 +66,9 @@ void CheckPreciseYear(const CivilDate& date);
 // "H:MM:SS" of seconds after 0:00, rounded to the second.
 std::string SecondsText(double seconds);
 
+// Terrestrial refraction coefficient, checked for range: from bending away (-1) to the
+// curvature of the earth (1).
+double Coefficient(double k);
 // Air temperature, degrees Celsius, checked for range.
 inline constexpr NumberRange temperatureRange{-60, 60};
 double Temperature(double t);
