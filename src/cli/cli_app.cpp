@@ -17,6 +17,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     AddRenderCommand(app, action);
     AddAlignmentCommand(app, action);
     AddLibraryCommand(app, action);
+    AddTerrainCommands(app, action);
     AddWhereCommand(app, action);
 
     // CLI11 takes its arguments in reverse order.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "alignment/inverse_search.h"
-#include "alignment/moon_display.h"
+#include "alignment/track_display.h"
 #include "astro/time_scales.h"
 #include "base/choices.h"
 #include "cli/cli_arguments.h"
