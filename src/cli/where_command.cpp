@@ -12,7 +12,6 @@
 #include "cli/precise_commands.h"
 #include "cli/terrain_options.h"
 #include "terrain/height_grid.h"
-#include "terrain/horizon.h"
 
 namespace tovenka::cli {
 namespace {
@@ -145,10 +144,8 @@ void AddWhereCommand(CLI::App& app, Action& action) {
         }
         if (sources) {
             const double k = input.k;
-            input.visibility = [sources, k](const GeodeticPoint& viewpoint, const GeodeticPoint&) -> std::optional<bool> {
-                const SummitVisibility v = ComputeSummitVisibility(*sources, viewpoint, k);
-                if (!v.pathCovered) return std::nullopt;
-                return v.visible;
+            input.visibility = [sources, k](const GeodeticPoint& viewpoint, const GeodeticPoint&) {
+                return SummitVisibleOn(*sources, viewpoint, k);
             };
         }
         if (ground) {
