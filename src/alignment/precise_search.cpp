@@ -1,4 +1,5 @@
 #include "alignment/precise_search.h"
+#include "alignment/shared_sun_samples.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "astro/atmospheric_refraction.h"
-#include "astro/precise_sun.h"
 #include "base/date_value.h"
 #include "base/geodetic_point.h"
 #include "terrain/precise_geometry.h"
@@ -37,18 +36,7 @@ PreciseTarget SkylineTarget(const Skyline& skyline);
 
 enum class Side { rising, setting };
 
-// The sun's samples a search takes over a window of days, computed once ahead and then only
-// read, so that the searches of many viewpoints over the same days (a library's calendar, on
-// several threads) share them; the results are the same as without.
-class SharedSunSamples {
-public:
-    SharedSunSamples(const CivilDate& firstDay, int days);
-    const SunSamples& daily() const { return daily_; }
-    const SunSamples& rough() const { return rough_; }
-
-private:
-    SunSamples daily_, rough_;
-};
+class SharedSunSamples;  // alignment/shared_sun_samples.h
 
 struct PreciseSearchInput {
     GeodeticPoint viewpoint;
@@ -109,6 +97,8 @@ std::optional<PreciseEvent> SolvePreciseDay(const PreciseSearchInput& input, con
 
 PreciseSearchResult SearchPreciseAlignments(const PreciseSearchInput& input,
                                             DaySelection selection = DaySelection::skipFarDays);
+
+class SunSamples;  // astro/precise_sun.h
 
 // The sun samples SolvePreciseDay follows a day's sun with (a SunPath), for callers that follow
 // one date's sun from many viewpoints and share them.
