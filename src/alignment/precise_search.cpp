@@ -84,10 +84,6 @@ Side SideOf(const GeodeticPoint& viewpoint, const PreciseTarget& target) {
 
 SunSamples DailySunSamples() { return SunSamples(dailySampleStep); }
 
-std::unique_ptr<BodyPath> PreciseSunPath(SunSamples& samples, const PreciseSearchInput& input, const CivilDate& date) {
-    return std::make_unique<SunPath>(DaySun(samples, input, date));
-}
-
 std::optional<PreciseEvent> SolvePreciseDay(const PreciseSearchInput& input, const CivilDate& date) {
     if (!InPreciseYears(date)) return std::nullopt;
     SunSamples daily = DailySunSamples();

@@ -6,7 +6,6 @@
 // Each day is solved to 0.01 s with the sun sampled once a day (SunSamples). Days far from the
 // target's direction are first told apart with samples 16 days apart, so that a year costs a
 // few dozen full sun computations instead of hundreds.
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -113,6 +112,10 @@ std::optional<PreciseEvent> SolvePreciseDay(const PreciseSearchInput& input, con
 
 PreciseSearchResult SearchPreciseAlignments(const PreciseSearchInput& input,
                                             DaySelection selection = DaySelection::skipFarDays);
+
+// The sun samples SolvePreciseDay follows a day's sun with (a SunPath), for callers that follow
+// one date's sun from many viewpoints and share them.
+SunSamples DailySunSamples();
 
 // When the sun's upper limb passes the apparent elevation `elevation` (degrees) on `date`,
 // rising or setting as `side` says: seconds after 0:00 JST, to 0.01 s. None when it stays above
