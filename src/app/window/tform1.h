@@ -1,7 +1,7 @@
 #pragma once
 // TForm1: the program's one window. It owns AppState and every control; its handlers read the
 // state, call the domain and drawing layers and write the results back. The handlers are split
-// by subsystem over files in the subsystem folders (tform1_*.cpp).
+// by subsystem over the files tform1_*.cpp beside it.
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
