@@ -22,7 +22,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/window/app_state.h"
+#include "app/window/shared/window_state.h"
 #include "app/window_mode.h"
 #include "alignment/sun_track.h"
 #include "alignment/time_scrub.h"
@@ -217,14 +217,12 @@ public:
     void HideScrubMarker();  // the ring and the time box go, with the sun they pointed at
     // The model under 計算方式. With 精密 the day list, the track, its read-out and the picker's
     // days come from the precise model, aimed at the skyline; the library's dates do not.
-    bool PreciseChosen() const { return ModelPrecise->isChecked(); }
-    void ModelClick();  // remembers the choice; days on show are searched again with it
     // The body under 天体. With 月 the day list holds the moon days with their phase, the calendar
     // marks them, the track and its read-out are the moon's, the day information adds moonrise
     // and moonset, the picker lists the moon days and the viewpoint's text its next one; the
-    // library's dates stay the sun's.
-    bool MoonChosen() const { return BodyMoon->isChecked(); }
-    void BodyClick();  // remembers the choice; days on show are searched again for it
+    // library's dates stay the sun's. Both live in the window's state; a change of either is
+    // followed here, and the days on show are searched again with it.
+    void ChoiceChanged(ChoiceKind kind);
     const SunTrack& track() const { return track_; }
     const ScrubPoint& scrub() const { return scrub_; }
 
@@ -299,11 +297,9 @@ private:
     void ConnectHandlers();
     void ConnectPickerHandlers();
     void ConnectAlignmentHandlers();
-    GeoPoint CurrentViewpoint() const;
     void ShowDayList(const QStringList& days, double firstDate);  // the days found, the first one's track
     // The list's caption, place and width; nullptr: 標準; `moon`: the moon days.
     void ShowDayListModel(const PreciseAim* aim, bool moon = false);
-    const PreciseAim& PreciseAimHere();  // the precise target of the current viewpoint, kept while it stays
     void RunPreciseAlignmentSearch();
     void SearchShownDaysAgain();  // the days on show, searched again with the model and body chosen
     void RunMoonAlignmentSearch();
@@ -317,7 +313,6 @@ private:
     std::string NextMoonDayText();  // that line for the current entry; empty when none
     void MarkCalendarDays(const QList<QPair<QDate, QString>>& days);  // bold, with the day's text as hint
     void ClearCalendarMarks();
-    const PreciseAim& PreciseAimFor(const GeoPoint& viewpoint);
     // The picker's labels and caption from the model chosen: `standard`, or the precise model's days.
     PickedPointLabels PickedPointLabelsOfTheModel(const AlignmentResults& standard);
     void SetUpPickerBrowser();
@@ -334,7 +329,9 @@ private:
     bool PreviewMouseEvent(QEvent* event);
 
     WindowEnvironment environment_;
-    AppState state_;
+    WindowState window_;
+    AppState& state_ = window_.app;
+    DaysShownFor searchingFor_ = DaysShownFor::none;  // where the search under way shows its days
     QImage viewPicture_;
     QImage sunOverlay_;
     QImage cloudPicture_;
@@ -359,7 +356,6 @@ private:
     bool pickerBrowserReady_ = false;
     SunTrack track_;                                     // the last track drawn
     ScrubPoint scrub_;                                   // the sun under the mouse; x 0: none
-    std::shared_ptr<const PreciseAim> preciseAim_;       // the last viewpoint's precise target
     int standardDayListWidth_ = 0;                       // ComboBox1's width for dates alone
     int standardDayListLeft_ = 0;                        // and its left edge
     int standardReadOutWidth_ = 0;                       // Memo2's width for the sun's read-out

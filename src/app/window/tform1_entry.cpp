@@ -105,7 +105,7 @@ void TForm1::Button45Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);  // every entry's days are searched
     const double today = std::floor(Today());
     // The days of the model chosen under 計算方式 (the precise one's to the second).
-    const bool precise = PreciseChosen();
+    const bool precise = window_.model() == Model::precise;
     const CalendarEntries collected = CollectCalendarEntries(
         state_.library.entries, today, precise ? PreciseLibraryAlignmentSearch() : LibraryAlignmentSearch());
     const std::string text = AlignmentCalendar(collected.entries, today, precise);

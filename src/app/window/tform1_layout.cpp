@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "app/window/japanese_look.h"
+#include "app/window/shared/japanese_look.h"
 #include "app/window/ring_shape.h"
 #include "app/window/tform1.h"
 

@@ -7,9 +7,9 @@
 #include "alignment/draw/moon_track_drawing.h"
 #include "alignment/moon_display.h"
 #include "app/window_mode.h"
-#include "app/window/japanese_look.h"
-#include "app/window/qt_dates.h"
-#include "app/window/settings.h"
+#include "app/window/shared/japanese_look.h"
+#include "app/window/shared/qt_dates.h"
+#include <QSignalBlocker>
 #include "app/window/tform1.h"
 #include "base/date_value.h"
 
@@ -26,16 +26,23 @@ constexpr int columnGap = 4;                     // pixels
 
 }  // namespace
 
-void TForm1::BodyClick() {
-    SaveMoonChosen(MoonChosen());
-    ShowViewpointInfo();
-    PlaceDayInformation();
-    if (Panel6->isVisible() && state_.sun.calendarMode == 0) ShowSunriseSunset();
+void TForm1::ChoiceChanged(ChoiceKind kind) {
+    {
+        // The radio buttons follow the state, however it was changed.
+        const QSignalBlocker model(ModelPrecise), body(BodyMoon);
+        (window_.model() == Model::precise ? ModelPrecise : ModelStandard)->setChecked(true);
+        (window_.body() == Body::moon ? BodyMoon : BodySun)->setChecked(true);
+    }
+    if (kind == ChoiceKind::body) {
+        ShowViewpointInfo();
+        PlaceDayInformation();
+        if (Panel6->isVisible() && state_.sun.calendarMode == 0) ShowSunriseSunset();
+    }
     SearchShownDaysAgain();
 }
 
 void TForm1::PlaceDayInformation() {
-    const bool moon = MoonChosen();
+    const bool moon = window_.body() == Body::moon;
     // Each column as wide as its widest line: a two-digit hour and a three-digit azimuth.
     const auto widest = [this](const QString& text) {
         return Label24->fontMetrics().boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft, text).width() + 2;
@@ -58,8 +65,8 @@ void TForm1::PlaceDayInformation() {
 
 void TForm1::ShowMoonriseMoonset() {
     PlaceDayInformation();
-    if (!MoonChosen()) return;
-    const GeoPoint v = CurrentViewpoint();
+    if (window_.body() != Body::moon) return;
+    const GeoPoint v = window_.CurrentViewpoint();
     const MoonriseMoonsetLines lines =
         MoonriseMoonsetText(DecodeDate(state_.sun.selectedDate), {v.latitude, v.longitude, v.elevation});
     MoonriseLabel->setText(Q(lines.moonrise));
@@ -69,7 +76,7 @@ void TForm1::ShowMoonriseMoonset() {
 }
 
 void TForm1::RunMoonAlignmentSearch() {
-    const PreciseAim& aim = PreciseAimHere();
+    const PreciseAim& aim = window_.PreciseAimHere();
     const MoonViewpointAlignment found = PrepareMoonAlignmentSearch(aim, Today());
     if (found.status == AlignmentStatus::tooClose) {
         ShowMessage(Q(*MoonAlignmentMessage(found.status)));
@@ -96,7 +103,7 @@ void TForm1::RunMoonAlignmentSearch() {
 }
 
 std::optional<std::string> TForm1::DrawMoonTrackOnView() {
-    MoonTrackDrawing drawing = DrawPreciseMoonTrack(state_.terrain.view, state_.sun.selectedDate, PreciseAimHere());
+    MoonTrackDrawing drawing = DrawPreciseMoonTrack(state_.terrain.view, state_.sun.selectedDate, window_.PreciseAimHere());
     sunOverlay_ = std::move(drawing.overlay);
     track_ = drawing.track.track;
     moonTrack_ = std::make_shared<const PreciseMoonTrack>(std::move(drawing.track));
@@ -109,8 +116,8 @@ QString TForm1::MoonReadOut(std::int32_t seconds) const {
 }
 
 std::string TForm1::NextMoonDayText() {
-    if (!MoonChosen() || !lastFound_.complete) return {};
-    const PreciseAim& aim = PreciseAimFor({lastFound_.latitude, lastFound_.longitude, lastFound_.elevation});
+    if (window_.body() != Body::moon || !lastFound_.complete) return {};
+    const PreciseAim& aim = window_.PreciseAimFor({lastFound_.latitude, lastFound_.longitude, lastFound_.elevation});
     return NextMoonDayLine(PrepareMoonAlignmentSearch(aim, Today()), Today());
 }
 

@@ -17,7 +17,7 @@
 
 #include "alignment/viewpoint_alignment.h"
 #include "base/number_text.h"
-#include "app/window/qt_dates.h"
+#include "app/window/shared/qt_dates.h"
 #include "app/window/tform1.h"
 #include "base/date_value.h"
 #include "web/leaflet_files.h"
@@ -371,6 +371,8 @@ void TForm1::Button7Click() {
     ApplyWindowMode();
     Panel5->hide();
     Panel7->hide();
+    // Days still listed for the register panel's point are no longer on a face that searches them.
+    if (window_.daysShownFor == DaysShownFor::registerPanel) window_.daysShownFor = DaysShownFor::none;
 }
 
 void TForm1::Button33Click() {

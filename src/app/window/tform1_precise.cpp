@@ -8,7 +8,6 @@
 #include "alignment/moon_display.h"
 #include "alignment/precise_display.h"
 #include "app/window_mode.h"
-#include "app/window/settings.h"
 #include "app/window/tform1.h"
 
 namespace tovenka {
@@ -22,30 +21,20 @@ const QString summitPointNote =
 
 }  // namespace
 
-void TForm1::ModelClick() {
-    SavePreciseModelChosen(PreciseChosen());
-    SearchShownDaysAgain();
-}
-
 void TForm1::SearchShownDaysAgain() {
-    if (!ComboBox1->isVisible()) return;  // no days on show
-    // The days on show are searched again with the chosen model, on the panel that shows them.
-    if (Panel7->isVisible()) {
+    // The days on show are searched again with the choices, for what they were shown for.
+    switch (window_.daysShownFor) {
+    case DaysShownFor::none:
+        return;
+    case DaysShownFor::registerPanel:
         Button9Click();
-    } else if (state_.sun.alignmentViewActive) {
+        return;
+    case DaysShownFor::viewpoint:
+        if (!state_.sun.alignmentViewActive) return;
         state_.sun.alignmentViewActive = false;
         Button10Click();
+        return;
     }
-}
-
-const PreciseAim& TForm1::PreciseAimHere() { return PreciseAimFor(CurrentViewpoint()); }
-
-const PreciseAim& TForm1::PreciseAimFor(const GeoPoint& v) {
-    const bool same = preciseAim_ && preciseAim_->viewpoint().latitude == v.latitude &&
-                      preciseAim_->viewpoint().longitude == v.longitude &&
-                      preciseAim_->viewpoint().elevation == v.elevation;
-    if (!same) preciseAim_ = std::make_shared<const PreciseAim>(state_.terrain.grid, v);
-    return *preciseAim_;
 }
 
 void TForm1::ShowDayListModel(const PreciseAim* aim, bool moon) {
@@ -73,7 +62,7 @@ void TForm1::ShowDayListModel(const PreciseAim* aim, bool moon) {
 }
 
 void TForm1::RunPreciseAlignmentSearch() {
-    const PreciseAim& aim = PreciseAimHere();
+    const PreciseAim& aim = window_.PreciseAimHere();
     const PreciseViewpointAlignment found = PreparePreciseAlignmentSearch(aim, Today());
     if (found.status == AlignmentStatus::tooClose) {
         ShowMessage(Q(*AlignmentMessage(found.status)));
@@ -95,8 +84,8 @@ void TForm1::RunPreciseAlignmentSearch() {
 }
 
 PickedPointLabels TForm1::PickedPointLabelsOfTheModel(const AlignmentResults& standard) {
-    if (MoonChosen()) {
-        const PreciseAim& aim = PreciseAimHere();
+    if (window_.body() == Body::moon) {
+        const PreciseAim& aim = window_.PreciseAimHere();
         const MoonDays found = SearchMoonDays(aim, Today());
         Label31->setText(Q(MoonPickerCaption(aim)));
         Label31->setToolTip(aim.onSkyline() ? QString() : summitPointNote);
@@ -114,13 +103,13 @@ PickedPointLabels TForm1::PickedPointLabelsOfTheModel(const AlignmentResults& st
         if (found.status == PreciseSearchStatus::outsideYears) labels.label30 = PreciseYearsMessage();
         return labels;
     }
-    if (!PreciseChosen()) {
+    if (window_.model() != Model::precise) {
         Label31->setText(Q(std::string(alignmentDaysCaption)));
         Label31->setToolTip(QString());
         Label31->adjustSize();
         return AlignmentLabels(standard.alignmentCount, standard.alignmentDates, standard.alignmentTimes);
     }
-    const PreciseAim& aim = PreciseAimHere();
+    const PreciseAim& aim = window_.PreciseAimHere();
     const PreciseDays found = SearchPreciseDays(aim, Today());
     Label31->setText(Q(PrecisePickerCaption(aim)));
     Label31->setToolTip(aim.onSkyline() ? QString() : summitPointNote);

@@ -16,7 +16,7 @@
 #include "app/window/connectivity.h"
 #include "app/links.h"
 #include "app/window/ring_shape.h"
-#include "app/window/settings.h"
+#include "app/window/shared/settings.h"
 #include "app/window/tform1.h"
 #include "base/phase_timing.h"
 #include "library/library_refresh.h"
@@ -49,8 +49,9 @@ void TForm1::FormCreate() {
     state_.terrain.grid = LoadEmbeddedHeightGrid();
     cloudPicture_ = LoadCloudPicture();
     state_.viewpoint.lastName = ReadLastViewpoint();
-    (ReadPreciseModelChosen() ? ModelPrecise : ModelStandard)->setChecked(true);
-    (ReadMoonChosen() ? BodyMoon : BodySun)->setChecked(true);
+    window_.RestoreChoices();
+    (window_.model() == Model::precise ? ModelPrecise : ModelStandard)->setChecked(true);
+    (window_.body() == Body::moon ? BodyMoon : BodySun)->setChecked(true);
 
     // The library, its remembered entry (or the first complete one), and its dates brought up
     // to date before anything is listed: read, refreshed and written under the library's lock.

@@ -2,7 +2,7 @@
 #include <QDate>
 #include <QSignalBlocker>
 
-#include "app/window/qt_dates.h"
+#include "app/window/shared/qt_dates.h"
 #include "app/window/tform1.h"
 #include "base/date_value.h"
 
@@ -91,6 +91,7 @@ void TForm1::HideDayList() {
     ClearCalendarMarks();
     ComboBox1->clear();
     ComboBox1->hide();
+    window_.daysShownFor = DaysShownFor::none;
     Label21->hide();
 }
 

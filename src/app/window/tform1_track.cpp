@@ -11,7 +11,7 @@
 #include "alignment/viewpoint_alignment.h"
 #include "base/number_text.h"
 #include "app/window/ring_shape.h"
-#include "app/window/qt_dates.h"
+#include "app/window/shared/qt_dates.h"
 #include "app/window/tform1.h"
 #include "base/date_value.h"
 #include "base/phase_timing.h"
@@ -28,19 +28,15 @@ double SemidiameterOn(double date, const GeoPoint& viewpoint) {
 
 }  // namespace
 
-GeoPoint TForm1::CurrentViewpoint() const {
-    return {state_.viewpoint.latitude, state_.viewpoint.longitude, state_.viewpoint.elevation};
-}
-
 void TForm1::DrawSunTrackOnView() {
     HideScrubMarker();  // it belonged to the track drawn before
     std::optional<std::string> miss;
-    if (MoonChosen()) {
+    if (window_.body() == Body::moon) {
         miss = DrawMoonTrackOnView();
     } else {
-        const GeoPoint viewpoint = CurrentViewpoint();
+        const GeoPoint viewpoint = window_.CurrentViewpoint();
         SunTrackDrawing drawing =
-            PreciseChosen() ? DrawPreciseSunTrack(state_.terrain.view, state_.sun.selectedDate, PreciseAimHere())
+            window_.model() == Model::precise ? DrawPreciseSunTrack(state_.terrain.view, state_.sun.selectedDate, window_.PreciseAimHere())
                             : DrawSunTrack(state_.terrain.view, state_.sun.selectedDate, viewpoint,
                                            SemidiameterOn(state_.sun.selectedDate, viewpoint), state_.sun.sunriseState);
         sunOverlay_ = std::move(drawing.overlay);
@@ -76,8 +72,9 @@ void TForm1::ShowDayList(const QStringList& days, double firstDate) {
         ComboBox1->addItems(days);
         ComboBox1->setCurrentIndex(0);
     }
+    window_.daysShownFor = searchingFor_;
     MonthCalendar1->show();
-    MonthCalendar1->setToolTip(MoonChosen() ? QStringLiteral("クリックした日付の月の位置を表示します")
+    MonthCalendar1->setToolTip(window_.body() == Body::moon ? QStringLiteral("クリックした日付の月の位置を表示します")
                                             : QStringLiteral("クリックした日付の太陽の位置を表示します"));
     Panel6->show();
     ComboBox1->show();
@@ -90,9 +87,9 @@ void TForm1::ShowDayList(const QStringList& days, double firstDate) {
 
 void TForm1::RunAlignmentSearch() {
     ClearCalendarMarks();
-    if (MoonChosen()) return RunMoonAlignmentSearch();
-    if (PreciseChosen()) return RunPreciseAlignmentSearch();
-    const ViewpointAlignment found = PrepareAlignmentSearch(CurrentViewpoint(), state_.terrain.view.summitAltitude,
+    if (window_.body() == Body::moon) return RunMoonAlignmentSearch();
+    if (window_.model() == Model::precise) return RunPreciseAlignmentSearch();
+    const ViewpointAlignment found = PrepareAlignmentSearch(window_.CurrentViewpoint(), state_.terrain.view.summitAltitude,
                                                             std::floor(Today()), state_.sun.alignment.pendingEntryDates);
     if (found.status == AlignmentStatus::tooClose) {
         ShowMessage(QString::fromStdString(*AlignmentMessage(found.status)));
@@ -116,6 +113,7 @@ void TForm1::Button10Click() {
     }
     track_.trackInView = 0;
     const std::string name = ListLineName(ComboBox3->currentText().toStdString());
+    searchingFor_ = DaysShownFor::viewpoint;
     state_.sun.alignmentViewActive = true;
     MonthCalendar1->hide();
     Panel6->hide();
@@ -124,7 +122,7 @@ void TForm1::Button10Click() {
     LookUpViewpoint(name);
     RunAlignmentSearch();
     if (track_.trackInView > 0) {
-        if (!PreciseChosen() && !MoonChosen()) {  // the library keeps the program's own days of the sun
+        if (window_.model() == Model::spec && window_.body() == Body::sun) {  // the library keeps the program's own days of the sun
             std::vector<double> days;
             for (int i = 0; i < std::min(state_.sun.alignment.alignmentCount, 2); ++i) days.push_back(state_.sun.alignment.alignmentDates[i]);
             const DatesUpdate updated = [&] {
@@ -147,6 +145,7 @@ void TForm1::Button9Click() {
     state_.sun.calendarMode = 1;
     Button9->setEnabled(false);
     Button4->setEnabled(true);
+    searchingFor_ = DaysShownFor::registerPanel;
     RunAlignmentSearch();
     Button4->setEnabled(true);
     Panel6->hide();
@@ -245,8 +244,10 @@ void TForm1::FormMouseDown(Qt::MouseButton button) {
 void TForm1::ConnectAlignmentHandlers() {
     connect(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
     connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Click(); });
-    connect(ModelPrecise, &QRadioButton::toggled, this, [this] { ModelClick(); });
-    connect(BodyMoon, &QRadioButton::toggled, this, [this] { BodyClick(); });
+    connect(ModelPrecise, &QRadioButton::toggled, this,
+            [this](bool precise) { window_.Choose(precise ? Model::precise : Model::spec); });
+    connect(BodyMoon, &QRadioButton::toggled, this, [this](bool moon) { window_.Choose(moon ? Body::moon : Body::sun); });
+    connect(&window_, &WindowState::choiceChanged, this, [this](ChoiceKind kind) { ChoiceChanged(kind); });
 }
 
 }  // namespace tovenka

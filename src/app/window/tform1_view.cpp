@@ -17,6 +17,7 @@ void TForm1::RenderCurrentView() {
     HideScrubMarker();
     state_.sun.sunOverlayShown = 0;
     ComboBox1->hide();
+    window_.daysShownFor = DaysShownFor::none;
     MonthCalendar1->hide();
     Panel6->hide();
     Label21->hide();
