@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -112,9 +113,9 @@ int RunWindow(int argc, char** argv, const QString& library) {
         return changeCpu / changes;
     };
     LogPhase("bench-viewpoint-change-main-thread-cpu", viewpointChanges());
-    form.BodyMoon->click();
+    form.findChild<QRadioButton*>(QStringLiteral("BodyMoon"))->click();
     LogPhase("bench-viewpoint-change-moon-main-thread-cpu", viewpointChanges());
-    form.BodySun->click();
+    form.findChild<QRadioButton*>(QStringLiteral("BodySun"))->click();
 
     // The alignment display of 田貫湖キャンプ場, then 200 mouse moves along its sun track.
     for (int i = 0; i < form.ComboBox3->count(); ++i) {

@@ -22,6 +22,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/window/choices/choices_panel.h"
+#include "app/window/information/information_panel.h"
 #include "app/window/shared/window_state.h"
 #include "app/window_mode.h"
 #include "alignment/sun_track.h"
@@ -91,27 +93,10 @@ public:
     QLabel* Label21 = nullptr;
     QComboBox* ComboBox1 = nullptr;
     QCalendarWidget* MonthCalendar1 = nullptr;
-    QFrame* Panel6 = nullptr;
-    QLabel* Label23 = nullptr;
-    QLabel* Label24 = nullptr;
-    QLabel* Label25 = nullptr;
     QFrame* Panel9 = nullptr;
     QLabel* Label9Notice = nullptr;
     QFrame* Panel10 = nullptr;
     QWebEngineView* WebBrowser2 = nullptr;
-    // 計算方式, above the mini-map: the program's own model (標準) or the precise one (精密).
-    QFrame* ModelPanel = nullptr;
-    QLabel* ModelCaption = nullptr;
-    QRadioButton* ModelStandard = nullptr;
-    QRadioButton* ModelPrecise = nullptr;
-    // 天体, beside 計算方式: the sun (太陽) or the moon (月, always with the precise model).
-    QFrame* BodyPanel = nullptr;
-    QLabel* BodyCaption = nullptr;
-    QRadioButton* BodySun = nullptr;
-    QRadioButton* BodyMoon = nullptr;
-    // The day information panel's moonrise and moonset, beside the sunrise and sunset, with 月.
-    QLabel* MoonriseLabel = nullptr;
-    QLabel* MoonsetLabel = nullptr;
 
     // Register panel.
     QFrame* Panel7 = nullptr;
@@ -199,7 +184,6 @@ public:
     void ReportProblems(const std::vector<EntryProblem>& problems);  // one message naming the entries
 
     // The sun display.
-    void ShowSunriseSunset();
     void Button39Click();
     void Button40Click();
     void MonthCalendar1Click();
@@ -307,8 +291,6 @@ private:
     // misses the view.
     std::optional<std::string> DrawMoonTrackOnView();
     QString MoonReadOut(std::int32_t seconds) const;  // the yellow box's text on the moon's track
-    void ShowMoonriseMoonset();     // the info panel's moon column with 月, or none
-    void PlaceDayInformation();     // the info panel's place and columns for the body chosen
     void ShowViewpointInfo();       // Label12: the entry's texts, and its next moon day with 月
     std::string NextMoonDayText();  // that line for the current entry; empty when none
     void MarkCalendarDays(const QList<QPair<QDate, QString>>& days);  // bold, with the day's text as hint
@@ -330,6 +312,8 @@ private:
 
     WindowEnvironment environment_;
     WindowState window_;
+    ChoicesPanel* choices_ = nullptr;
+    InformationPanel* information_ = nullptr;
     AppState& state_ = window_.app;
     DaysShownFor searchingFor_ = DaysShownFor::none;  // where the search under way shows its days
     QImage viewPicture_;

@@ -9,132 +9,15 @@
 #include <type_traits>
 #include <variant>
 
+#include "app/window/choices/choices_panel.h"
+#include "app/window/information/information_panel.h"
+#include "app/window/shared/control_rows.h"
 #include "app/window/shared/japanese_look.h"
 #include "app/window/ring_shape.h"
 #include "app/window/tform1.h"
 
 namespace tovenka {
 namespace {
-
-// Colours of the panels (the standard Windows system colours they were designed with).
-const QColor menuColour(240, 240, 240);
-const QColor moneyGreen(192, 220, 192);
-const QColor grey(128, 128, 128);
-const QColor inactiveBorder(244, 247, 252);
-const QColor light3D(227, 227, 227);
-const QColor linkBlue(0, 0, 255);
-
-// What a row asks of its control beyond name, place and caption.
-enum ControlFlag : unsigned {
-    hidden = 1u << 0,
-    disabled = 1u << 1,
-    small = 1u << 2,      // 11 px: captions that must fit the narrow boxes they were designed for
-    bold = 1u << 3,       // 15 px bold: the "?" buttons
-    exactBox = 1u << 4,   // a label given its whole rectangle rather than sized to its caption
-};
-
-// The member a control goes to; its type decides what kind of control the row makes.
-using Slot = std::variant<QFrame* TForm1::*, QLabel* TForm1::*, QPushButton* TForm1::*, QLineEdit* TForm1::*,
-                          QComboBox* TForm1::*, QGroupBox* TForm1::*, QRadioButton* TForm1::*, QCheckBox* TForm1::*,
-                          QCalendarWidget* TForm1::*, QSpinBox* TForm1::*, QPlainTextEdit* TForm1::*,
-                          QWebEngineView* TForm1::*>;
-
-// One control: a label without a size is placed at the rectangle's corner and sized to its
-// caption (a width then fixes its width); a panel is filled with its colour.
-struct ControlRow {
-    Slot slot;
-    const char* name;
-    QRect rect;
-    const char* caption = "";
-    const char* hint = "";
-    unsigned flags = 0;
-    QColor colour = {};
-};
-
-void SetPixels(QWidget* widget, int pixels, bool boldFont = false) {
-    QFont f = widget->font();
-    f.setBold(boldFont);
-    f.setPixelSize(pixels);
-    widget->setFont(f);
-}
-
-void SetTextColour(QWidget* widget, const QColor& colour) {
-    QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, colour);
-    p.setColor(QPalette::Text, colour);
-    widget->setPalette(p);
-}
-
-// A caption wider than the room before the next control is drawn closer together (and, where
-// that is not enough, smaller), so that the control does not cover its end.
-void FitCaption(QLabel* label, int room) {
-    QFont f = label->font();
-    const int characters = static_cast<int>(label->text().size());
-    for (int pass = 0; pass < 4 && characters > 0; ++pass) {
-        const int natural = QFontMetrics(f).horizontalAdvance(label->text());
-        if (natural <= room) break;
-        const int squeeze = (natural - room + characters - 1) / characters;
-        if (squeeze <= 3 && pass == 0) {
-            f.setLetterSpacing(QFont::AbsoluteSpacing, -squeeze);
-        } else {
-            f.setLetterSpacing(QFont::AbsoluteSpacing, 0);
-            f.setPixelSize(f.pixelSize() - 1);
-        }
-    }
-    label->setFont(f);
-    label->adjustSize();
-}
-
-template <typename Widget>
-Widget* MakeControl(QWidget* parent, const ControlRow& row) {
-    const QString caption = QString::fromUtf8(row.caption);
-    Widget* w = nullptr;
-    if constexpr (std::is_constructible_v<Widget, QString, QWidget*>) {
-        w = new Widget(caption, parent);
-    } else {
-        w = new Widget(parent);
-    }
-    w->setObjectName(QString::fromLatin1(row.name));
-    if (row.flags & small) SetPixels(w, 11);
-    if (row.flags & bold) SetPixels(w, 15, true);
-    if constexpr (std::is_same_v<Widget, QLabel>) {
-        if (row.flags & exactBox) {
-            w->setGeometry(row.rect);
-        } else {
-            w->move(row.rect.topLeft());
-            w->adjustSize();
-            if (row.rect.width() > 0) w->setFixedWidth(row.rect.width());
-        }
-    } else if (!row.rect.isNull()) {
-        w->setGeometry(row.rect);
-    }
-    if constexpr (std::is_same_v<Widget, QFrame>) {
-        w->setAutoFillBackground(true);
-        QPalette p = w->palette();
-        p.setColor(QPalette::Window, row.colour);
-        w->setPalette(p);
-    }
-    if constexpr (std::is_same_v<Widget, QCalendarWidget>) {
-        w->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-        MakeJapaneseCalendar(w);
-    }
-    if (*row.hint) w->setToolTip(QString::fromUtf8(row.hint));
-    if (row.flags & disabled) w->setEnabled(false);
-    if (row.flags & hidden) w->hide();
-    return w;
-}
-
-// Makes the rows' controls on `parent`, in order (later ones lie above earlier ones).
-void MakeControls(TForm1* form, QWidget* parent, std::initializer_list<ControlRow> rows) {
-    for (const ControlRow& row : rows) {
-        std::visit(
-            [&](auto member) {
-                using Widget = std::remove_pointer_t<std::remove_reference_t<decltype(form->*member)>>;
-                form->*member = MakeControl<Widget>(parent, row);
-            },
-            row.slot);
-    }
-}
 
 using F = TForm1;
 
@@ -164,7 +47,6 @@ void TForm1::CreateControls() {
         {&F::Label21, "Label21", {783, 6, 0, 0}, "ﾀﾞｲﾔﾓﾝﾄﾞ富士が見える日", "", hidden},
         {&F::ComboBox1, "ComboBox1", {803, 25, 90, 20}, "", "太陽が富士山頂に近い日付の状況を表示します", small | hidden},
         {&F::MonthCalendar1, "MonthCalendar1", {778, 46, 218, 167}, "", "クリックした日付の太陽の位置を計算、表示します", hidden},
-        {&F::Panel6, "Panel6", {832, 0, 170, 46}, "", "", hidden, inactiveBorder},
         {&F::Panel9, "Panel9", {552, 96, 217, 25}, "", "", hidden, QColor(255, 0, 0)},
         {&F::Panel10, "Panel10", {480, 17, 287, 199}, "", "", 0, menuColour},
     });
@@ -173,32 +55,12 @@ void TForm1::CreateControls() {
         {&F::RadioButton6, "RadioButton6", {144, 16, 97, 17}, "夕日（日付順）", "", small},
         {&F::RadioButton7, "RadioButton7", {248, 16, 97, 17}, "朝日（日付順）", "", small},
     });
-    MakeControls(this, Panel6, {
-        {&F::Label23, "Label23", {8, 1, 160, 0}, "", "", small},
-        {&F::Label24, "Label24", {8, 16, 160, 0}, "", "", small},
-        {&F::Label25, "Label25", {8, 31, 160, 0}, "", "", small},
-        {&F::MoonriseLabel, "MoonriseLabel", {128, 16, 120, 0}, "", "", small | hidden},
-        {&F::MoonsetLabel, "MoonsetLabel", {128, 31, 120, 0}, "", "", small | hidden},
-    });
-    // 計算方式 and 天体, side by side in the strip above the mini-map's frame, clear of every other control.
-    MakeControls(this, Panel4, {{&F::ModelPanel, "ModelPanel", {480, 0, 174, 17}, "", "", 0, menuColour},
-                                {&F::BodyPanel, "BodyPanel", {656, 0, 111, 17}, "", "", 0, menuColour}});
-    MakeControls(this, ModelPanel, {
-        {&F::ModelCaption, "ModelCaption", {2, 2, 0, 0}, "計算方式", "", small},
-        {&F::ModelStandard, "ModelStandard", {58, 0, 56, 17}, "標準", "このプログラム本来の計算（時刻は分単位）", small},
-        {&F::ModelPrecise, "ModelPrecise", {116, 0, 56, 17}, "精密",
-         "太陽の精密な位置、WGS84の地球、大気差と山の稜線で秒単位まで計算します", small},
-    });
-    ModelStandard->setChecked(true);
-    MakeControls(this, BodyPanel, {
-        {&F::BodyCaption, "BodyCaption", {2, 2, 0, 0}, "天体", "", small},
-        {&F::BodySun, "BodySun", {30, 0, 44, 17}, "太陽", "太陽が山頂に重なる日（ダイヤモンド富士）", small},
-        {&F::BodyMoon, "BodyMoon", {76, 0, 34, 17}, "月",
-         "月が山頂に重なる日（パール富士）：月齢と輝面比、月の出と月の入りも。常に精密な計算", small},
-    });
-    BodySun->setChecked(true);
     MakeControls(this, Panel9, {{&F::Label9Notice, "Panel9Caption", {0, 0, 217, 25}, "インターネットに接続されていません", "", exactBox}});
     MakeControls(this, Panel10, {{&F::WebBrowser2, "WebBrowser2", {0, 0, 287, 199}}});
+    // The day information above the calendar, and the choices above the mini-map's frame.
+    information_ = new InformationPanel(Panel4, window_);
+    window_.RestoreChoices();
+    choices_ = new ChoicesPanel(Panel4, window_);
 
     ComboBox3->setEditable(true);
     ComboBox3->setInsertPolicy(QComboBox::NoInsert);
@@ -271,7 +133,7 @@ void TForm1::CreateControls() {
     Panel7->installEventFilter(this);
 
     // --- Lens preview, top right of the picture ---
-    MakeControls(this, this, {{&F::Panel8, "Panel8", {756, 0, 260, 201}, "", "", hidden, grey}});
+    MakeControls(this, this, {{&F::Panel8, "Panel8", {756, 0, 260, 201}, "", "", hidden, panelGrey}});
     MakeControls(this, Panel8, {
         {&F::Image2, "Image2", {3, 3, 254, 169}, "", "", exactBox},
         {&F::Label14, "Label14", {6, 178, 0, 0}, "（参考）レンズ焦点距離　　　　　　　　　mm", "", small},
@@ -305,7 +167,7 @@ void TForm1::CreateControls() {
 
     // --- Map face ---
     MakeControls(this, this, {{&F::Panel5, "Panel5", {0, 0, normalClientWidth, normalClientHeight}, "",
-                               "地図をクリックして撮影地点を決定します", hidden, grey}});
+                               "地図をクリックして撮影地点を決定します", hidden, panelGrey}});
     MakeControls(this, Panel5, {
         {&F::Label17, "Label17", {10, 12, 0, 0}, "富士山の見えるビューポイントをクリックして緯度、経度、標高を取得します"},
         {&F::WebBrowser1, "WebBrowser1", {}},

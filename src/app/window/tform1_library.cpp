@@ -113,7 +113,7 @@ void TForm1::SelectFirstOfDateList(ListMode mode) {
 
 void TForm1::ComboBox3Change() {
     const PhaseTimer timer("viewpoint-change");
-    Panel6->hide();
+    information_->Hide();
     state_.sun.alignmentViewActive = false;
     ShowViewpointAndMiniMap();
 }

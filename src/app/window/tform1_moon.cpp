@@ -9,7 +9,6 @@
 #include "app/window_mode.h"
 #include "app/window/shared/japanese_look.h"
 #include "app/window/shared/qt_dates.h"
-#include <QSignalBlocker>
 #include "app/window/tform1.h"
 #include "base/date_value.h"
 
@@ -18,61 +17,11 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// The day information panel: the sun's three lines alone, or with the moon's column beside them,
-// the panel then reaching left toward the mini-map's frame.
-const QRect dayInformationPlace(832, 0, 170, 46);
-constexpr int sunColumn = 8, columnWidth = 160;  // pixels
-constexpr int columnGap = 4;                     // pixels
-
 }  // namespace
 
 void TForm1::ChoiceChanged(ChoiceKind kind) {
-    {
-        // The radio buttons follow the state, however it was changed.
-        const QSignalBlocker model(ModelPrecise), body(BodyMoon);
-        (window_.model() == Model::precise ? ModelPrecise : ModelStandard)->setChecked(true);
-        (window_.body() == Body::moon ? BodyMoon : BodySun)->setChecked(true);
-    }
-    if (kind == ChoiceKind::body) {
-        ShowViewpointInfo();
-        PlaceDayInformation();
-        if (Panel6->isVisible() && state_.sun.calendarMode == 0) ShowSunriseSunset();
-    }
+    if (kind == ChoiceKind::body) ShowViewpointInfo();
     SearchShownDaysAgain();
-}
-
-void TForm1::PlaceDayInformation() {
-    const bool moon = window_.body() == Body::moon;
-    // Each column as wide as its widest line: a two-digit hour and a three-digit azimuth.
-    const auto widest = [this](const QString& text) {
-        return Label24->fontMetrics().boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft, text).width() + 2;
-    };
-    const int width = std::max(widest(QStringLiteral("日の出： 00:00:00 (000度)")), widest(QStringLiteral("日の入： 00:00:00 (000度)")));
-    const int moonWidth = std::max(widest(QStringLiteral("月の出 00:00:00")), widest(QStringLiteral("月の入 00:00:00")));
-    const int panelWidth = columnGap + width + columnGap + moonWidth + 2;
-    Panel6->setGeometry(moon ? QRect(normalClientWidth - panelWidth, 0, panelWidth, dayInformationPlace.height())
-                             : dayInformationPlace);
-    for (QLabel* label : {Label23, Label24, Label25}) {
-        label->setFixedWidth(moon ? width : columnWidth);
-        label->move(moon ? columnGap : sunColumn, label->y());
-    }
-    for (QLabel* label : {MoonriseLabel, MoonsetLabel}) label->setFixedWidth(moonWidth);
-    MoonriseLabel->move(2 * columnGap + width, Label24->y());
-    MoonsetLabel->move(2 * columnGap + width, Label25->y());
-    MoonriseLabel->setVisible(moon);
-    MoonsetLabel->setVisible(moon);
-}
-
-void TForm1::ShowMoonriseMoonset() {
-    PlaceDayInformation();
-    if (window_.body() != Body::moon) return;
-    const GeoPoint v = window_.CurrentViewpoint();
-    const MoonriseMoonsetLines lines =
-        MoonriseMoonsetText(DecodeDate(state_.sun.selectedDate), {v.latitude, v.longitude, v.elevation});
-    MoonriseLabel->setText(Q(lines.moonrise));
-    MoonsetLabel->setText(Q(lines.moonset));
-    MoonriseLabel->setToolTip(Q(lines.moonriseAzimuth));
-    MoonsetLabel->setToolTip(Q(lines.moonsetAzimuth));
 }
 
 void TForm1::RunMoonAlignmentSearch() {

@@ -46,7 +46,7 @@ void TForm1::Button31Click() {
 }
 
 void TForm1::Button37Click() {
-    Panel6->hide();
+    information_->Hide();
     state_.sun.alignmentViewActive = false;
     ShowViewpointAndMiniMap();
     HideDayList();

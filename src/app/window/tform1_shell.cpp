@@ -49,9 +49,6 @@ void TForm1::FormCreate() {
     state_.terrain.grid = LoadEmbeddedHeightGrid();
     cloudPicture_ = LoadCloudPicture();
     state_.viewpoint.lastName = ReadLastViewpoint();
-    window_.RestoreChoices();
-    (window_.model() == Model::precise ? ModelPrecise : ModelStandard)->setChecked(true);
-    (window_.body() == Body::moon ? BodyMoon : BodySun)->setChecked(true);
 
     // The library, its remembered entry (or the first complete one), and its dates brought up
     // to date before anything is listed: read, refreshed and written under the library's lock.

@@ -13,37 +13,27 @@ const QString sunTimesHint = QStringLiteral("クリックした日付の日の�
 
 }  // namespace
 
-void TForm1::ShowSunriseSunset() {
-    const GeoPoint viewpoint{state_.viewpoint.latitude, state_.viewpoint.longitude, state_.viewpoint.elevation};
-    const SunriseSunsetReport report = tovenka::ShowSunriseSunset(state_.sun.selectedDate, viewpoint, state_.sun.sunriseState);
-    Label23->setText(QString::fromStdString(report.dateLine));
-    Label24->setText(QString::fromStdString(report.sunriseLine));
-    Label25->setText(QString::fromStdString(report.sunsetLine));
-    state_.sun.riseMode = 0;
-    ShowMoonriseMoonset();
-}
-
 void TForm1::Button39Click() {
     state_.sun.calendarMode = 0;
-    Panel6->show();
+    information_->Show();
     {
         const QSignalBlocker blocker(MonthCalendar1);
         MonthCalendar1->setSelectedDate(ToQDate(Today()));
     }
     state_.sun.selectedDate = FromQDate(MonthCalendar1->selectedDate());
-    ShowSunriseSunset();
+    information_->ShowSunriseSunset();
     if (state_.sun.alignmentViewActive) {
         EndAlignmentDisplay();
         FrameLensPreview();
     }
-    Panel6->show();
+    information_->Show();
     MonthCalendar1->show();
     MonthCalendar1->setToolTip(sunTimesHint);
 }
 
 void TForm1::Button40Click() {
     state_.sun.calendarMode = 0;
-    Panel6->show();
+    information_->Show();
     {
         const QSignalBlocker blocker(MonthCalendar1);
         MonthCalendar1->setSelectedDate(ToQDate(Today()));
@@ -51,7 +41,7 @@ void TForm1::Button40Click() {
     MonthCalendar1->show();
     MonthCalendar1->setToolTip(sunTimesHint);
     state_.sun.selectedDate = FromQDate(MonthCalendar1->selectedDate());
-    ShowSunriseSunset();
+    information_->ShowSunriseSunset();
     HideScrubMarker();
     state_.sun.sunOverlayShown = 0;
     CopyViewToWindow();
@@ -63,7 +53,7 @@ void TForm1::Button40Click() {
 void TForm1::MonthCalendar1Click() {
     if (state_.sun.calendarMode == 0) {
         state_.sun.selectedDate = FromQDate(MonthCalendar1->selectedDate());
-        ShowSunriseSunset();
+        information_->ShowSunriseSunset();
     } else if (state_.sun.sunOverlayShown > 0) {
         state_.sun.selectedDate = FromQDate(MonthCalendar1->selectedDate());
         DrawSunTrackOnView();
@@ -71,7 +61,7 @@ void TForm1::MonthCalendar1Click() {
 }
 
 void TForm1::Button11Click() {
-    Panel6->hide();
+    information_->Hide();
     EndAlignmentDisplay();
     MonthCalendar1->hide();
     FrameLensPreview();

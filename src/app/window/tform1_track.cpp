@@ -76,7 +76,7 @@ void TForm1::ShowDayList(const QStringList& days, double firstDate) {
     MonthCalendar1->show();
     MonthCalendar1->setToolTip(window_.body() == Body::moon ? QStringLiteral("クリックした日付の月の位置を表示します")
                                             : QStringLiteral("クリックした日付の太陽の位置を表示します"));
-    Panel6->show();
+    information_->Show();
     ComboBox1->show();
     Label21->show();
     state_.sun.selectedDate = firstDate;
@@ -108,7 +108,7 @@ void TForm1::Button10Click() {
     const PhaseTimer timer("alignment-display");
     state_.sun.calendarMode = 1;
     if (state_.sun.alignmentViewActive) {
-        Panel6->hide();
+        information_->Hide();
         return;
     }
     track_.trackInView = 0;
@@ -116,7 +116,7 @@ void TForm1::Button10Click() {
     searchingFor_ = DaysShownFor::viewpoint;
     state_.sun.alignmentViewActive = true;
     MonthCalendar1->hide();
-    Panel6->hide();
+    information_->Hide();
     ShowSelectedViewpoint();
     state_.viewpoint.name = name;
     LookUpViewpoint(name);
@@ -135,10 +135,10 @@ void TForm1::Button10Click() {
     } else {
         EndAlignmentDisplay();
         MonthCalendar1->hide();
-        Panel6->hide();
+        information_->Hide();
     }
     FrameLensPreview();
-    Panel6->hide();
+    information_->Hide();
 }
 
 void TForm1::Button9Click() {
@@ -148,7 +148,7 @@ void TForm1::Button9Click() {
     searchingFor_ = DaysShownFor::registerPanel;
     RunAlignmentSearch();
     Button4->setEnabled(true);
-    Panel6->hide();
+    information_->Hide();
 }
 
 void TForm1::ComboBox1Click() {
@@ -244,9 +244,6 @@ void TForm1::FormMouseDown(Qt::MouseButton button) {
 void TForm1::ConnectAlignmentHandlers() {
     connect(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
     connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Click(); });
-    connect(ModelPrecise, &QRadioButton::toggled, this,
-            [this](bool precise) { window_.Choose(precise ? Model::precise : Model::spec); });
-    connect(BodyMoon, &QRadioButton::toggled, this, [this](bool moon) { window_.Choose(moon ? Body::moon : Body::sun); });
     connect(&window_, &WindowState::choiceChanged, this, [this](ChoiceKind kind) { ChoiceChanged(kind); });
 }
 

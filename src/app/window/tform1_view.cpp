@@ -19,7 +19,7 @@ void TForm1::RenderCurrentView() {
     ComboBox1->hide();
     window_.daysShownFor = DaysShownFor::none;
     MonthCalendar1->hide();
-    Panel6->hide();
+    information_->Hide();
     Label21->hide();
 
     RenderRequest request;
@@ -34,7 +34,7 @@ void TForm1::RenderCurrentView() {
     state_.terrain.view = rendered.fields;
 
     Panel4->move(0, state_.terrain.view.viewHeight);
-    PlaceDayInformation();
+    information_->PlaceDayInformation();
     Panel7->move(Panel4->pos());
     Panel4->show();
     CopyViewToWindow();

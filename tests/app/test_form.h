@@ -1,0 +1,34 @@
+#pragma once
+// The window as the tests drive it: its controls found by their names, as a screenshot or a
+// user's script finds them.
+#include <QFrame>
+#include <QLabel>
+#include <QRadioButton>
+#include <QtGlobal>
+
+#include "app/window/tform1.h"
+
+class TestForm : public tovenka::TForm1 {
+public:
+    using TForm1::TForm1;
+
+    template <class Widget>
+    Widget* Control(const char* name) const {
+        auto* widget = findChild<Widget*>(QLatin1String(name));
+        if (!widget) qFatal("no control named %s", name);
+        return widget;
+    }
+
+    QFrame* const ModelPanel = Control<QFrame>("ModelPanel");
+    QRadioButton* const ModelStandard = Control<QRadioButton>("ModelStandard");
+    QRadioButton* const ModelPrecise = Control<QRadioButton>("ModelPrecise");
+    QFrame* const BodyPanel = Control<QFrame>("BodyPanel");
+    QRadioButton* const BodySun = Control<QRadioButton>("BodySun");
+    QRadioButton* const BodyMoon = Control<QRadioButton>("BodyMoon");
+    QFrame* const Panel6 = Control<QFrame>("Panel6");
+    QLabel* const Label23 = Control<QLabel>("Label23");
+    QLabel* const Label24 = Control<QLabel>("Label24");
+    QLabel* const Label25 = Control<QLabel>("Label25");
+    QLabel* const MoonriseLabel = Control<QLabel>("MoonriseLabel");
+    QLabel* const MoonsetLabel = Control<QLabel>("MoonsetLabel");
+};
