@@ -3,6 +3,9 @@
 // user's script finds them.
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QRadioButton>
 #include <QtGlobal>
 
@@ -31,4 +34,10 @@ public:
     QLabel* const Label25 = Control<QLabel>("Label25");
     QLabel* const MoonriseLabel = Control<QLabel>("MoonriseLabel");
     QLabel* const MoonsetLabel = Control<QLabel>("MoonsetLabel");
+    QFrame* const Panel8 = Control<QFrame>("Panel8");
+    QLabel* const Image2 = Control<QLabel>("Image2");
+    QSpinBox* const UpDown1 = Control<QSpinBox>("UpDown1");
+    QWidget* const Shape1 = Control<QWidget>("Shape1");
+    QLineEdit* const Memo2 = Control<QLineEdit>("Memo2");
+    QPushButton* const Button13 = Control<QPushButton>("Button13");
 };

@@ -23,7 +23,7 @@
 #include <QWebEngineView>
 #include <memory>
 
-#include "app/window/ring_shape.h"
+#include "app/window/view/ring_shape.h"
 #include "app/window/application_setup.h"
 #include "app/window/shared/japanese_look.h"
 #include "test_form.h"

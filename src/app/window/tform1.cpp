@@ -102,25 +102,13 @@ void TForm1::ShowStartupReport() {
 void TForm1::paintEvent(QPaintEvent*) {
     {
         QPainter painter(this);
-        PaintView(painter);
+        view_->Paint(painter);
     }
     if (firstPaintMs_ < 0) {
         firstPaintMs_ = MillisecondsSinceProgramStart();
         LogPhase("first-paint", firstPaintMs_);
         // Once this paint is on the screen.
         QTimer::singleShot(0, this, [this] { StartBrowsers(); });
-    }
-}
-
-void TForm1::PaintView(QPainter& painter) {
-    if (viewPicture_.isNull()) return;  // nothing is drawn before the first view
-    painter.drawImage(0, 0, viewPicture_);
-    if (state_.sun.sunOverlayShown > 0 && !sunOverlay_.isNull()) {
-        // The sun's overlay is ANDed (white leaves the picture as it is; its black drawing shows);
-        // the moon's, with its colours, lies over the picture where it is not transparent.
-        if (!sunOverlay_.hasAlphaChannel()) painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-        painter.drawImage(0, 0, sunOverlay_);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
 }
 
@@ -149,10 +137,8 @@ void TForm1::ConnectHandlers() {
     connect(Button42, &QPushButton::clicked, this, [this] { Button42Click(); });
     connect(Button44, &QPushButton::clicked, this, [this] { Button44Click(); });
     connect(Button45, &QPushButton::clicked, this, [this] { Button45Click(); });
-    connect(Button13, &QPushButton::clicked, this, [this] { Button13Click(); });
     connect(Button34, &QPushButton::clicked, this, [this] { ShowHelp(); });
     connect(Button38, &QPushButton::clicked, this, [this] { ShowHelp(); });
-    connect(UpDown1, &QSpinBox::valueChanged, this, [this] { FrameLensPreview(); });
     connect(Button31, &QPushButton::clicked, this, [this] { Button31Click(); });
     connect(Button37, &QPushButton::clicked, this, [this] { Button37Click(); });
     connect(Button41, &QPushButton::clicked, this, [this] { Button41Click(); });
@@ -167,7 +153,6 @@ void TForm1::ConnectHandlers() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Image2 && PreviewMouseEvent(event)) return true;
     if (watched == Button32 && event->type() == QEvent::MouseButtonPress) {
         // The "?" reacts on pressing: the left button opens the help, any other the home page.
         const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -181,7 +166,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     }
     // The pointer can jump from the track straight onto a control: entering the panel that holds
     // it ends the read-out as moving over the panel does.
-    if ((watched == Panel7 || watched == Panel8) && event->type() == QEvent::Enter) HideScrubMarker();
+    if (watched == Panel7 && event->type() == QEvent::Enter) HideScrubMarker();
     if (watched == Panel4) {
         if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) Panel4MouseMove();
         if (event->type() == QEvent::MouseButtonRelease) Panel4Click();

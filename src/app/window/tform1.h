@@ -24,7 +24,9 @@
 
 #include "app/window/choices/choices_panel.h"
 #include "app/window/information/information_panel.h"
+#include "app/window/shared/window_services.h"
 #include "app/window/shared/window_state.h"
+#include "app/window/view/view_panel.h"
 #include "app/window_mode.h"
 #include "alignment/sun_track.h"
 #include "alignment/time_scrub.h"
@@ -56,7 +58,7 @@ struct WindowEnvironment {
     int onlineOverride = -1;     // -1 ask the system, 0 offline, 1 online
 };
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, public WindowServices {
     Q_OBJECT
 public:
     // `beforeStart` runs between building the controls and the start-up sequence (tests set
@@ -66,9 +68,9 @@ public:
     ~TForm1() override;
 
     AppState& state() { return state_; }
-    const QImage& viewPicture() const { return viewPicture_; }
-    const QImage& sunOverlay() const { return sunOverlay_; }
-    double Today() const;
+    const QImage& viewPicture() const { return view_->picture(); }
+    const QImage& sunOverlay() const { return window_.overlay; }
+    double Today() const override;
 
     // Controls, named as the program names them. Normal face: the control band and its panels.
     QFrame* Panel4 = nullptr;
@@ -87,7 +89,6 @@ public:
     QPushButton* Button11 = nullptr;
     QPushButton* Button39 = nullptr;
     QPushButton* Button29 = nullptr;
-    QPushButton* Button13 = nullptr;
     QPushButton* Button32 = nullptr;
     QLabel* Label22 = nullptr;
     QLabel* Label21 = nullptr;
@@ -117,16 +118,6 @@ public:
     QPushButton* Button31 = nullptr;
     QPushButton* Button33 = nullptr;
     QPushButton* Button37 = nullptr;
-
-    // Lens preview over the picture.
-    QFrame* Panel8 = nullptr;
-    QLabel* Image2 = nullptr;
-    QLabel* Label14 = nullptr;
-    QSpinBox* UpDown1 = nullptr;  // with its edit (Edit27)
-
-    // Time scrubbing marker and label.
-    RingShape* Shape1 = nullptr;
-    QLineEdit* Memo2 = nullptr;
 
     // Map face.
     QFrame* Panel5 = nullptr;
@@ -177,11 +168,11 @@ public:
     std::function<bool(const QString&)> questionSink;
     // The file name for a save, given the suggested one; empty cancels. Unset: a file dialog.
     std::function<QString(const QString&)> saveNameSink;
-    void ShowMessage(const QString& text);
-    bool AskYesNo(const QString& text);  // true for Yes
-    void ReportError(const std::string& message);  // during start-up: kept for one summary
-    void ShowStartupReport();                       // that summary, once
-    void ReportProblems(const std::vector<EntryProblem>& problems);  // one message naming the entries
+    void ShowMessage(const QString& text) override;
+    bool AskYesNo(const QString& text) override;  // true for Yes
+    void ReportError(const std::string& message) override;  // during start-up: kept for one summary
+    void ShowStartupReport();                                // that summary, once
+    void ReportProblems(const std::vector<EntryProblem>& problems) override;  // one message naming the entries
 
     // The sun display.
     void Button39Click();
@@ -213,12 +204,8 @@ public:
     // View canvas.
     void RenderCurrentView();
     void SetCommandStates();
-    void PaintView(QPainter& painter);
     void CopyViewToWindow() { update(0, 0, state_.terrain.view.viewWidth, state_.terrain.view.viewHeight); }
-    QImage PresentedPicture() const;  // the picture with the sun overlay AND-combined while shown
-    void LayOutPreview();
-    void FrameLensPreview();
-    void Button13Click();
+    QImage PresentedPicture() const { return view_->PresentedPicture(); }  // with the day's overlay while shown
 
     // The viewpoint list and selection.
     void LookUpViewpoint(const std::string& name);
@@ -239,7 +226,7 @@ public:
     std::string ChooseLibraryFolder();
     // The library's lock for a read-modify-write of its file; while another Tovenka holds it,
     // a note says so and the window waits.
-    std::unique_ptr<LibraryLock> WaitForLibraryLock(const std::string& libraryPath);
+    std::unique_ptr<LibraryLock> WaitForLibraryLock(const std::string& libraryPath) override;
 
     // Maps.
     std::string LeafletBaseUrl() const;
@@ -308,20 +295,15 @@ private:
     void NoteFrame();  // the window manager's frame around the client area, while it is known
     void FormClose();
     void SelectFirstOfDateList(ListMode mode);
-    bool PreviewMouseEvent(QEvent* event);
 
     WindowEnvironment environment_;
     WindowState window_;
     ChoicesPanel* choices_ = nullptr;
     InformationPanel* information_ = nullptr;
+    ViewPanel* view_ = nullptr;
     AppState& state_ = window_.app;
     DaysShownFor searchingFor_ = DaysShownFor::none;  // where the search under way shows its days
-    QImage viewPicture_;
-    QImage sunOverlay_;
-    QImage cloudPicture_;
     FoundViewpoint lastFound_;       // the entry the last lookup found
-    QPoint previewPress_;            // window position of a press on the preview; x 0: no drag
-    QPoint previewPanelStart_;       // the preview panel's position at that press
     bool online_ = false;
     WindowMode windowMode_ = WindowMode::startup;
     MapWindowBounds mapBounds_;
@@ -342,7 +324,6 @@ private:
     ScrubPoint scrub_;                                   // the sun under the mouse; x 0: none
     int standardDayListWidth_ = 0;                       // ComboBox1's width for dates alone
     int standardDayListLeft_ = 0;                        // and its left edge
-    int standardReadOutWidth_ = 0;                       // Memo2's width for the sun's read-out
     std::shared_ptr<const PreciseMoonTrack> moonTrack_;  // the last moon track drawn, while it is shown
     QList<QPair<QDate, QTextCharFormat>> calendarMarks_; // days marked on MonthCalendar1, with their own formats
     QString standardDayListCaption_;                     // Label21's caption for the program's own days

@@ -13,7 +13,6 @@
 #include "app/window/information/information_panel.h"
 #include "app/window/shared/control_rows.h"
 #include "app/window/shared/japanese_look.h"
-#include "app/window/ring_shape.h"
 #include "app/window/tform1.h"
 
 namespace tovenka {
@@ -41,7 +40,6 @@ void TForm1::CreateControls() {
         {&F::Button11, "Button11", {163, 151, 130, 20}, "太陽を隠す", "太陽の表示を隠します", disabled},
         {&F::Button39, "Button39", {336, 151, 130, 20}, "日の出　日の入り計算"},
         {&F::Button29, "Button29", {22, 193, 130, 20}, "新しいビューポイント", "クリックすると地図を表示。　見たい場所をクリック"},
-        {&F::Button13, "Button13", {163, 192, 130, 20}, "画像ソフト起動", "表示されている画像を画像ソフトで加工、保存"},
         {&F::Button32, "Button32", {368, 192, 33, 20}, "?", "左クリックでHELP表示、右クリックでQuessaのHP表示", bold},
         {&F::Label22, "Label22", {417, 196, 0, 0}, "QuessaのHP", "", small},
         {&F::Label21, "Label21", {783, 6, 0, 0}, "ﾀﾞｲﾔﾓﾝﾄﾞ富士が見える日", "", hidden},
@@ -132,38 +130,9 @@ void TForm1::CreateControls() {
     FitCaption(Label13, Edit25->x() - Label13->x() - 2);
     Panel7->installEventFilter(this);
 
-    // --- Lens preview, top right of the picture ---
-    MakeControls(this, this, {{&F::Panel8, "Panel8", {756, 0, 260, 201}, "", "", hidden, panelGrey}});
-    MakeControls(this, Panel8, {
-        {&F::Image2, "Image2", {3, 3, 254, 169}, "", "", exactBox},
-        {&F::Label14, "Label14", {6, 178, 0, 0}, "（参考）レンズ焦点距離　　　　　　　　　mm", "", small},
-        {&F::UpDown1, "UpDown1", {128, 176, 62, 20}, "", "", small},  // in the label's gap before "mm"
-    });
-    Panel8->setFrameShape(QFrame::Box);
-    Panel8->setLineWidth(1);
-    Image2->installEventFilter(this);
-    Panel8->installEventFilter(this);
-    SetTextColour(Label14, Qt::white);
-    UpDown1->setRange(30, 1000);
-    UpDown1->setSingleStep(10);
-    UpDown1->setValue(30);
-    // A typed length outside the range becomes the nearest one in range when the typing ends,
-    // so the box never keeps a number the preview is not framed for.
-    UpDown1->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-
-    // --- Time scrubbing marker and label ---
-    Shape1 = new RingShape(this);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->hide();
-    MakeControls(this, this, {{&F::Memo2, "Memo2", {0, 0, 129, 17}, "", "", hidden}});
-    Memo2->setReadOnly(true);
-    Memo2->setFrame(false);
-    Memo2->setAlignment(Qt::AlignCenter);
-    Memo2->setStyleSheet(QStringLiteral("QLineEdit { background: yellow; border: none; }"));
-    Memo2->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Wide enough for a two-digit hour: "2027/04/03  17:48:10".
-    Memo2->resize(std::max(Memo2->width(), Memo2->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00  00:00:00")) + 8),
-                  Memo2->height());
+    // --- The view's lens box, ring and yellow box, over the picture and the band ---
+    view_ = new ViewPanel(this, Panel4, window_, *this);
+    connect(view_, &ViewPanel::pointerEnteredLensBox, this, [this] { HideScrubMarker(); });
 
     // --- Map face ---
     MakeControls(this, this, {{&F::Panel5, "Panel5", {0, 0, normalClientWidth, normalClientHeight}, "",

@@ -36,20 +36,12 @@ void TForm1::ShowSelectedViewpoint() {
     RenderCurrentView();
 
     ShowViewpointInfo();
-    Panel8->show();
+    view_->ShowLensBox();
     const ViewFacts facts{state_.terrain.view.summitDistance, state_.terrain.view.summitAzimuth, state_.terrain.view.referenceFocalLength};
 
     // The viewpoint's facts, written on the picture itself so an exported picture carries them.
     const auto lines = ViewpointPictureLines(state_.viewpoint.name, lastFound_, facts);
-    {
-        QPainter painter(&viewPicture_);
-        painter.setPen(Qt::black);
-        painter.setFont(QApplication::font());
-        const int ascent = painter.fontMetrics().ascent();
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            painter.drawText(15, 15 + 22 * static_cast<int>(i) + ascent, Q(lines[i]));
-        }
-    }
+    view_->WriteOnPicture({lines.begin(), lines.end()});
     CopyViewToWindow();
     Button10->setEnabled(true);
 }

@@ -53,7 +53,7 @@ void TForm1::RunMoonAlignmentSearch() {
 
 std::optional<std::string> TForm1::DrawMoonTrackOnView() {
     MoonTrackDrawing drawing = DrawPreciseMoonTrack(state_.terrain.view, state_.sun.selectedDate, window_.PreciseAimHere());
-    sunOverlay_ = std::move(drawing.overlay);
+    window_.overlay = std::move(drawing.overlay);
     track_ = drawing.track.track;
     moonTrack_ = std::make_shared<const PreciseMoonTrack>(std::move(drawing.track));
     if (!drawing.missMessageDue) return std::nullopt;

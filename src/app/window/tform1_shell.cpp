@@ -15,7 +15,6 @@
 
 #include "app/window/connectivity.h"
 #include "app/links.h"
-#include "app/window/ring_shape.h"
 #include "app/window/shared/settings.h"
 #include "app/window/tform1.h"
 #include "base/phase_timing.h"
@@ -23,7 +22,6 @@
 #include "library/entry_fields.h"
 #include "library/split_fields.h"
 #include "library/viewpoint_lookup.h"
-#include "terrain/draw/cloud_picture.h"
 #include "web/page_file.h"
 
 namespace tovenka {
@@ -47,7 +45,7 @@ void TForm1::FormCreate() {
     state_.paths = MakeAppPaths(ChooseLibraryFolder(), environment_.documentsFolder,
                                 environment_.resourceFolder.empty() ? environment_.programFolder : environment_.resourceFolder);
     state_.terrain.grid = LoadEmbeddedHeightGrid();
-    cloudPicture_ = LoadCloudPicture();
+    view_->LoadCloudPicture();
     state_.viewpoint.lastName = ReadLastViewpoint();
 
     // The library, its remembered entry (or the first complete one), and its dates brought up
@@ -109,7 +107,7 @@ void TForm1::PrepareFirstView() {
     state_.sun.alignmentViewActive = false;
     state_.terrain.view.viewWidth = width();
     state_.terrain.view.viewHeight = height();
-    LayOutPreview();
+    view_->LayOutPreview();
     {
         const PhaseTimer timer("first-render");
         ShowSelectedViewpoint();
@@ -191,8 +189,8 @@ std::unique_ptr<LibraryLock> TForm1::WaitForLibraryLock(const std::string& libra
 
 void TForm1::FormClose() {
     SaveLastViewpoint(ComboBox3->currentText().toStdString());
-    viewPicture_ = QImage();
-    sunOverlay_ = QImage();
+    view_->Forget();
+    window_.overlay = QImage();
     RemoveIfExists(state_.paths.miniMapPagePath);
     RemoveIfExists(state_.paths.pickerPagePath);
     RemoveIfExists(state_.paths.elevationReplyPath);
@@ -257,8 +255,7 @@ void TForm1::OpenHomePage(bool withTrailingSlash) {
 }
 
 void TForm1::Panel4MouseMove() {
-    Shape1->hide();
-    Memo2->hide();
+    view_->HideReadOut();
 }
 
 void TForm1::Panel4Click() { QApplication::beep(); }

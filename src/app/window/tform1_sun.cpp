@@ -24,7 +24,7 @@ void TForm1::Button39Click() {
     information_->ShowSunriseSunset();
     if (state_.sun.alignmentViewActive) {
         EndAlignmentDisplay();
-        FrameLensPreview();
+        view_->FrameLensPreview();
     }
     information_->Show();
     MonthCalendar1->show();
@@ -64,7 +64,7 @@ void TForm1::Button11Click() {
     information_->Hide();
     EndAlignmentDisplay();
     MonthCalendar1->hide();
-    FrameLensPreview();
+    view_->FrameLensPreview();
 }
 
 void TForm1::EndAlignmentDisplay() {

@@ -10,7 +10,6 @@
 #include "alignment/time_scrub.h"
 #include "alignment/viewpoint_alignment.h"
 #include "base/number_text.h"
-#include "app/window/ring_shape.h"
 #include "app/window/shared/qt_dates.h"
 #include "app/window/tform1.h"
 #include "base/date_value.h"
@@ -39,7 +38,7 @@ void TForm1::DrawSunTrackOnView() {
             window_.model() == Model::precise ? DrawPreciseSunTrack(state_.terrain.view, state_.sun.selectedDate, window_.PreciseAimHere())
                             : DrawSunTrack(state_.terrain.view, state_.sun.selectedDate, viewpoint,
                                            SemidiameterOn(state_.sun.selectedDate, viewpoint), state_.sun.sunriseState);
-        sunOverlay_ = std::move(drawing.overlay);
+        window_.overlay = std::move(drawing.overlay);
         track_ = drawing.track;
         moonTrack_.reset();
         if (drawing.missMessageDue) miss = drawing.missMessage;
@@ -47,7 +46,7 @@ void TForm1::DrawSunTrackOnView() {
     state_.sun.riseMode = track_.riseMode;
     state_.sun.sunOverlayShown = 1;
     Button11->setEnabled(true);
-    Shape1->resize(track_.sunDiameterPixels, track_.sunDiameterPixels);
+    view_->SizeRing(track_.sunDiameterPixels);
     CopyViewToWindow();
     if (miss) {
         ShowMessage(QString::fromStdString(*miss));
@@ -137,7 +136,7 @@ void TForm1::Button10Click() {
         MonthCalendar1->hide();
         information_->Hide();
     }
-    FrameLensPreview();
+    view_->FrameLensPreview();
     information_->Hide();
 }
 
@@ -199,23 +198,14 @@ void TForm1::FormMouseMove(QPoint at) {
         HideScrubMarker();
         return;
     }
-    if (standardReadOutWidth_ == 0) standardReadOutWidth_ = Memo2->width();
     const QString text = moonTrack_ ? MoonReadOut(point->seconds) : QString::fromStdString(point->text);
     if (moonTrack_) point->text = text.toStdString();  // as a pinned moon shows it
-    Memo2->resize(std::max(standardReadOutWidth_, Memo2->fontMetrics().horizontalAdvance(text) + 8), Memo2->height());
-    Memo2->move(point->labelLeft, point->labelTop);
-    Memo2->setText(text);
-    Memo2->show();
-    Memo2->raise();
-    Shape1->move(point->ringLeft, point->ringTop);
-    Shape1->show();
-    Shape1->raise();
+    view_->ShowReadOut({point->ringLeft, point->ringTop}, {point->labelLeft, point->labelTop}, text);
     scrub_ = *point;
 }
 
 void TForm1::HideScrubMarker() {
-    Memo2->hide();
-    Shape1->hide();
+    view_->HideReadOut();
     scrub_ = {};
 }
 
@@ -225,10 +215,10 @@ void TForm1::leaveEvent(QEvent* event) {
 }
 
 void TForm1::FormMouseDown(Qt::MouseButton button) {
-    if (state_.sun.sunOverlayShown <= 0 || scrub_.x <= 0 || sunOverlay_.isNull()) return;
-    QPainter painter(&sunOverlay_);
+    if (state_.sun.sunOverlayShown <= 0 || scrub_.x <= 0 || window_.overlay.isNull()) return;
+    QPainter painter(&window_.overlay);
     // A left click starts afresh: white under the sun's ANDed overlay, clear under the moon's.
-    if (button == Qt::LeftButton) sunOverlay_.fill(sunOverlay_.hasAlphaChannel() ? Qt::transparent : Qt::white);
+    if (button == Qt::LeftButton) window_.overlay.fill(window_.overlay.hasAlphaChannel() ? Qt::transparent : Qt::white);
     // The pinned sun: a red ring of the sun's size with its time beside it.
     const int r = track_.sunRadiusPixels;
     const int x0 = scrub_.x - r, y0 = scrub_.y - r;

@@ -2,6 +2,7 @@
 // WindowState: what the shell and the panels share. The plain data (AppState) with the user's
 // choices beside it; a change of choice is told once, through `choiceChanged`, to whatever
 // shows something that depends on it.
+#include <QImage>
 #include <QObject>
 #include <memory>
 
@@ -25,6 +26,9 @@ class WindowState : public QObject {
 public:
     AppState app;
     DaysShownFor daysShownFor = DaysShownFor::none;
+    // The day's track over the view while `app.sun.sunOverlayShown`: the sun's drawing is ANDed
+    // with the picture (white leaves it as it is), the moon's lies over it where not transparent.
+    QImage overlay;
 
     Body body() const { return body_; }
     Model model() const { return model_; }
