@@ -40,4 +40,14 @@ public:
     QWidget* const Shape1 = Control<QWidget>("Shape1");
     QLineEdit* const Memo2 = Control<QLineEdit>("Memo2");
     QPushButton* const Button13 = Control<QPushButton>("Button13");
+    QFrame* const Panel7 = Control<QFrame>("Panel7");
+    QLineEdit* const Edit2 = Control<QLineEdit>("Edit2");
+    QLineEdit* const Edit3 = Control<QLineEdit>("Edit3");
+    QLineEdit* const Edit21 = Control<QLineEdit>("Edit21");
+    QLineEdit* const Edit24 = Control<QLineEdit>("Edit24");
+    QLineEdit* const Edit25 = Control<QLineEdit>("Edit25");
+    QLabel* const Label7 = Control<QLabel>("Label7");
+    QPushButton* const Button41 = Control<QPushButton>("Button41");
+    QPushButton* const Button9 = Control<QPushButton>("Button9");
+    QPushButton* const Button31 = Control<QPushButton>("Button31");
 };

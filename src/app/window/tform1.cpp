@@ -137,18 +137,19 @@ void TForm1::ConnectHandlers() {
     connect(Button42, &QPushButton::clicked, this, [this] { Button42Click(); });
     connect(Button44, &QPushButton::clicked, this, [this] { Button44Click(); });
     connect(Button45, &QPushButton::clicked, this, [this] { Button45Click(); });
-    connect(Button34, &QPushButton::clicked, this, [this] { ShowHelp(); });
     connect(Button38, &QPushButton::clicked, this, [this] { ShowHelp(); });
-    connect(Button31, &QPushButton::clicked, this, [this] { Button31Click(); });
-    connect(Button37, &QPushButton::clicked, this, [this] { Button37Click(); });
-    connect(Button41, &QPushButton::clicked, this, [this] { Button41Click(); });
-    connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
+    connect(register_, &RegisterPanel::helpClicked, this, [this] { ShowHelp(); });
+    connect(register_, &RegisterPanel::registerClicked, this, [this] { Button31Click(); });
+    connect(register_, &RegisterPanel::cancelClicked, this, [this] { Button37Click(); });
+    connect(register_, &RegisterPanel::redrawClicked, this, [this] { Button41Click(); });
+    connect(register_, &RegisterPanel::searchDaysClicked, this, [this] { Button9Click(); });
+    connect(register_, &RegisterPanel::pointerEntered, this, [this] { HideScrubMarker(); });
     ConnectPickerHandlers();
     ConnectAlignmentHandlers();
     connect(Button39, &QPushButton::clicked, this, [this] { Button39Click(); });
-    connect(Button40, &QPushButton::clicked, this, [this] { Button40Click(); });
+    connect(register_, &RegisterPanel::sunTimesClicked, this, [this] { Button40Click(); });
     connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connect(register_, &RegisterPanel::hideSunClicked, this, [this] { Button4Click(); });
     connect(MonthCalendar1, &QCalendarWidget::clicked, this, [this] { MonthCalendar1Click(); });
 }
 
@@ -164,9 +165,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         OpenHomePage(true);
         return true;
     }
-    // The pointer can jump from the track straight onto a control: entering the panel that holds
-    // it ends the read-out as moving over the panel does.
-    if (watched == Panel7 && event->type() == QEvent::Enter) HideScrubMarker();
     if (watched == Panel4) {
         if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) Panel4MouseMove();
         if (event->type() == QEvent::MouseButtonRelease) Panel4Click();

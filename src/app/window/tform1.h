@@ -24,6 +24,7 @@
 
 #include "app/window/choices/choices_panel.h"
 #include "app/window/information/information_panel.h"
+#include "app/window/register/register_panel.h"
 #include "app/window/shared/window_services.h"
 #include "app/window/shared/window_state.h"
 #include "app/window/view/view_panel.h"
@@ -98,26 +99,6 @@ public:
     QLabel* Label9Notice = nullptr;
     QFrame* Panel10 = nullptr;
     QWebEngineView* WebBrowser2 = nullptr;
-
-    // Register panel.
-    QFrame* Panel7 = nullptr;
-    QLabel *Label9 = nullptr, *Label10 = nullptr, *Label11 = nullptr;
-    QLineEdit *Edit2 = nullptr, *Edit3 = nullptr, *Edit21 = nullptr;
-    QPushButton* Button41 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLabel* Label8 = nullptr;
-    QLineEdit* Edit24 = nullptr;
-    QLabel* Label13 = nullptr;
-    QLineEdit* Edit25 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLineEdit* Edit26 = nullptr;
-    QPushButton* Button9 = nullptr;
-    QPushButton* Button4 = nullptr;
-    QPushButton* Button40 = nullptr;
-    QPushButton* Button34 = nullptr;
-    QPushButton* Button31 = nullptr;
-    QPushButton* Button33 = nullptr;
-    QPushButton* Button37 = nullptr;
 
     // Map face.
     QFrame* Panel5 = nullptr;
@@ -289,7 +270,6 @@ private:
     void LookUpElevation(const PickDecision& pick);
     void AcceptPickedPoint(const PickDecision& pick, const ElevationReply& answer);
     void SearchPickedPoint();
-    void ShowDistanceAndAzimuth();
     void DrawConfirmedPoint();  // the view from the point on the register panel, with its mini-map
     void RememberMapBounds();
     void NoteFrame();  // the window manager's frame around the client area, while it is known
@@ -301,6 +281,7 @@ private:
     ChoicesPanel* choices_ = nullptr;
     InformationPanel* information_ = nullptr;
     ViewPanel* view_ = nullptr;
+    RegisterPanel* register_ = nullptr;
     AppState& state_ = window_.app;
     DaysShownFor searchingFor_ = DaysShownFor::none;  // where the search under way shows its days
     FoundViewpoint lastFound_;       // the entry the last lookup found

@@ -11,6 +11,7 @@
 
 #include "app/window/choices/choices_panel.h"
 #include "app/window/information/information_panel.h"
+#include "app/window/register/register_panel.h"
 #include "app/window/shared/control_rows.h"
 #include "app/window/shared/japanese_look.h"
 #include "app/window/tform1.h"
@@ -100,35 +101,7 @@ void TForm1::CreateControls() {
     Label22->raise();  // the link's last letters reach over the frame's edge
 
     // --- Register panel, over the control band ---
-    MakeControls(this, this, {{&F::Panel7, "Panel7", {0, bandTop, 473, 233}, "", "", hidden, moneyGreen}});
-    MakeControls(this, Panel7, {
-        {&F::Label9, "Label9", {43, 13, 0, 0}, "緯度"},
-        {&F::Label10, "Label10", {129, 13, 0, 0}, "経度"},
-        {&F::Label11, "Label11", {190, 13, 0, 0}, "標高(m)"},
-        {&F::Edit2, "Edit2", {23, 30, 83, 20}, "", "", small},
-        {&F::Edit3, "Edit3", {107, 31, 82, 20}, "", "", small},
-        {&F::Edit21, "Edit21", {190, 31, 49, 20}},
-        {&F::Button41, "Button41", {248, 32, 49, 20}, "再描画"},
-        {&F::Label7, "Label7", {313, 22, 150, 0}, "", "", hidden},
-        {&F::Label8, "Label8", {24, 64, 0, 0}, "地　　　　　　名"},
-        {&F::Edit24, "Edit24", {104, 61, 337, 20}},
-        {&F::Label13, "Label13", {24, 96, 0, 0}, "読み（例：ふじ）"},
-        {&F::Edit25, "Edit25", {104, 90, 337, 20}},
-        {&F::Label6, "Label6", {25, 122, 0, 0}, "説明"},
-        {&F::Edit26, "Edit26", {65, 118, 376, 20}},
-        {&F::Button9, "Button9", {24, 152, 145, 21}, "ダイヤモンドﾞ富士を探す", "ダイアモンド富士が見える日付を自動計算します"},
-        {&F::Button4, "Button4", {184, 152, 121, 21}, "太陽を隠す", "", disabled},
-        {&F::Button40, "Button40", {312, 152, 129, 21}, "日の出　日の入の計算"},
-        {&F::Button34, "Button34", {24, 184, 25, 25}, "?", "HELPを表示します", bold},
-        {&F::Button31, "Button31", {64, 184, 105, 25}, "登　　録", "ライブラリに登録しますをすべて記入してから登録"},
-        {&F::Button33, "Button33", {184, 182, 121, 25}, "場所の再設定"},
-        {&F::Button37, "Button37", {312, 181, 129, 25}, "CANCEL"},
-    });
-    Label7->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label7->setFixedHeight(2 * Label7->fontMetrics().lineSpacing() + 2);  // distance, then azimuth
-    FitCaption(Label8, Edit24->x() - Label8->x() - 2);
-    FitCaption(Label13, Edit25->x() - Label13->x() - 2);
-    Panel7->installEventFilter(this);
+    register_ = new RegisterPanel(this, window_, *this);
 
     // --- The view's lens box, ring and yellow box, over the picture and the band ---
     view_ = new ViewPanel(this, Panel4, window_, *this);

@@ -337,28 +337,18 @@ void TForm1::Button35Click() {
     RememberMapBounds();
     windowMode_ = WindowMode::normal;
     ApplyWindowMode();
-    for (QLineEdit* e : {Edit2, Edit3, Edit21, Edit24, Edit25, Edit26}) e->clear();
-    Edit2->setText(Label26->text());
-    Edit3->setText(Label27->text());
-    Edit21->setText(Edit23->text());
+    register_->StartWith(Label26->text(), Label27->text(), Edit23->text());
     DrawConfirmedPoint();
     Panel5->hide();
-    Panel7->show();
+    register_->Show();
 }
 
 void TForm1::DrawConfirmedPoint() {
     HideDayList();
     state_.sun.alignmentViewActive = false;
     RenderCurrentView();
-    ShowDistanceAndAzimuth();
+    register_->ShowDistanceAndAzimuth();
     ShowMiniMap(true);
-}
-
-void TForm1::ShowDistanceAndAzimuth() {
-    Label7->setText(QStringLiteral("富士山までの距離/方位\r\n") +
-                    QString::number(RoundHalfEven(state_.terrain.view.summitDistance)) + QStringLiteral("km　/　") +
-                    QString::number(RoundHalfEven(state_.terrain.view.summitAzimuth)) + QStringLiteral("度"));
-    Label7->show();
 }
 
 void TForm1::RememberMapBounds() {
@@ -370,7 +360,7 @@ void TForm1::Button7Click() {
     windowMode_ = WindowMode::normal;
     ApplyWindowMode();
     Panel5->hide();
-    Panel7->hide();
+    register_->Hide();
     // Days still listed for the register panel's point are no longer on a face that searches them.
     if (window_.daysShownFor == DaysShownFor::registerPanel) window_.daysShownFor = DaysShownFor::none;
 }
@@ -391,7 +381,7 @@ void TForm1::ConnectPickerHandlers() {
     connect(RadioButton9, &QRadioButton::clicked, this, [this] { RefreshPickerPage(); });
     connect(Button35, &QPushButton::clicked, this, [this] { Button35Click(); });
     connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
-    connect(Button33, &QPushButton::clicked, this, [this] { Button33Click(); });
+    connect(register_, &RegisterPanel::placeAgainClicked, this, [this] { Button33Click(); });
     connect(Button43, &QPushButton::clicked, this, [this] { Button43Click(); });
 }
 

@@ -46,8 +46,7 @@ void TForm1::Button40Click() {
     state_.sun.sunOverlayShown = 0;
     CopyViewToWindow();
     HideDayList();
-    Button4->setEnabled(false);
-    Button9->setEnabled(true);
+    register_->SetDaysShown(false);
 }
 
 void TForm1::MonthCalendar1Click() {
@@ -91,8 +90,7 @@ void TForm1::Button4Click() {
     CopyViewToWindow();
     HideDayList();
     MonthCalendar1->hide();
-    Button4->setEnabled(false);
-    Button9->setEnabled(true);
+    register_->SetDaysShown(false);
 }
 
 }  // namespace tovenka

@@ -142,11 +142,10 @@ void TForm1::Button10Click() {
 
 void TForm1::Button9Click() {
     state_.sun.calendarMode = 1;
-    Button9->setEnabled(false);
-    Button4->setEnabled(true);
+    register_->SetDaysShown(true);
     searchingFor_ = DaysShownFor::registerPanel;
     RunAlignmentSearch();
-    Button4->setEnabled(true);
+    register_->SetDaysShown(true);
     information_->Hide();
 }
 
@@ -162,12 +161,8 @@ void TForm1::ComboBox1Click() {
 }
 
 void TForm1::Button41Click() {
-    const auto text = [](QLineEdit* edit) { return edit->text().trimmed().toStdString(); };
-    const std::optional<ConfirmedPoint> point =
-        ReadConfirmedPoint(text(Edit2), text(Edit3), text(Edit21), viewpointBoxFallbacks);
-    if (!point) {
-        ShowMessage(QStringLiteral("緯度、経度、または標高のデータが不正です"));
-    } else {
+    const std::optional<ConfirmedPoint> point = register_->TypedPoint();
+    if (point) {
         confirmed_ = *point;
         state_.viewpoint.latitude = static_cast<float>(point->latitude);
         state_.viewpoint.longitude = static_cast<float>(point->longitude);
@@ -177,7 +172,7 @@ void TForm1::Button41Click() {
         if (draw) DrawConfirmedPoint();
     }
     Panel5->hide();
-    Panel7->show();
+    register_->Show();
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent* event) {

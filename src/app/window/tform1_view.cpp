@@ -17,7 +17,7 @@ void TForm1::RenderCurrentView() {
 
     Panel4->move(0, state_.terrain.view.viewHeight);
     information_->PlaceDayInformation();
-    Panel7->move(Panel4->pos());
+    register_->MoveTo(Panel4->pos());
     Panel4->show();
     CopyViewToWindow();
     view_->FollowReferenceLens();
@@ -26,9 +26,8 @@ void TForm1::RenderCurrentView() {
 
 void TForm1::SetCommandStates() {
     Button10->setEnabled(!state_.sun.alignmentViewActive);
-    Button9->setEnabled(!state_.sun.alignmentViewActive);
     Button11->setEnabled(state_.sun.alignmentViewActive);
-    Button4->setEnabled(state_.sun.alignmentViewActive);
+    register_->SetDaysShown(state_.sun.alignmentViewActive);
 }
 
 }  // namespace tovenka
