@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <cstdlib>
 
-#include "alignment/draw/sun_track_drawing.h"
+#include "alignment/draw/body_track_drawing.h"
 #include "terrain/height_grid.h"
 #include "terrain/view_directions.h"
 #endif

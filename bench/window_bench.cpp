@@ -126,7 +126,7 @@ int RunWindow(int argc, char** argv, const QString& library) {
     form.ComboBox3Change();
     form.Button10->click();
     ProcessEventsFor(300);
-    const SunTrack& track = form.track();
+    const Track& track = form.track();
     std::vector<QPoint> points;
     for (int k = 0; k < track.trackCount; ++k) {
         if (track.trackX[k] > 0 && track.trackX[k] < form.width() && track.trackY[k] > 20 &&

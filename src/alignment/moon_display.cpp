@@ -79,7 +79,7 @@ PreciseMoonTrack ComputePreciseMoonTrack(const PreciseTrackRequest& request, con
     ClearUpperVectorState();  // see vector_state.h
     PreciseMoonTrack out;
     out.onSkyline = aim.onSkyline();
-    SunTrack& track = out.track;
+    Track& track = out.track;
     track.date = DecodeDate(request.selectedDate);
     if (!InPreciseYears(track.date)) return out;
     PreciseSearchInput input;
@@ -87,10 +87,10 @@ PreciseMoonTrack ComputePreciseMoonTrack(const PreciseTrackRequest& request, con
     input.target = aim.target();
     input.firstDay = track.date;
     input.days = 1;
-    const SunSide side = SideOf(input.viewpoint, input.target);
-    track.riseMode = side == SunSide::rising ? 1 : 0;
+    const Side side = SideOf(input.viewpoint, input.target);
+    track.riseMode = side == Side::rising ? 1 : 0;
     const MoonriseMoonset horizon = ComputeMoonriseMoonset(track.date, input.viewpoint, input.temperature);
-    const std::optional<MoonHorizonEvent>& event = side == SunSide::rising ? horizon.moonrise : horizon.moonset;
+    const std::optional<MoonHorizonEvent>& event = side == Side::rising ? horizon.moonrise : horizon.moonset;
     if (event) {
         out.horizonEvent = event->time;
         track.eventTime = std::round(event->time) / secondsPerDay;
@@ -104,7 +104,7 @@ PreciseMoonTrack ComputePreciseMoonTrack(const PreciseTrackRequest& request, con
     const double dip = HorizonDip(input.viewpoint.height);
     const auto aboveHorizon = [&](double t) { return path.ApparentAltitude(path.At(t), +1) >= dip; };
     // Back toward the horizon from the anchor, two minutes at a time, while the upper limb stays above it.
-    const double step = side == SunSide::rising ? trackStep : -trackStep;
+    const double step = side == Side::rising ? trackStep : -trackStep;
     double first = anchor;
     for (int i = 0; i < horizonSteps && aboveHorizon(first - step); ++i) first -= step;
 
@@ -115,8 +115,8 @@ PreciseMoonTrack ComputePreciseMoonTrack(const PreciseTrackRequest& request, con
         const double apparent = path.ApparentAltitude({m.moon.azimuth, m.moon.altitude, m.moon.semidiameter}, 0);
         const double radius = m.moon.semidiameter * projection.pixelsPerDegree;
         if (i == 0) {
-            track.sunRadiusPixels = TruncToPixel(radius);
-            track.sunDiameterPixels = TruncToPixel(radius * 2);
+            track.radiusPixels = TruncToPixel(radius);
+            track.diameterPixels = TruncToPixel(radius * 2);
         }
         const PixelPoint p = projection.Project(aim.DrawnAzimuth(m.moon.azimuth), aim.DrawnAltitude(apparent));
         const bool more = AddTrackPosition(track, p, static_cast<std::int32_t>(t), request.viewWidth, request.viewHeight);

@@ -9,7 +9,7 @@
 
 #include "alignment/moon_search.h"
 #include "alignment/precise_display.h"
-#include "alignment/sun_track.h"
+#include "alignment/body_track.h"
 #include "base/geodetic_point.h"
 
 namespace tovenka {
@@ -62,7 +62,7 @@ struct MoonDisc {
 // until the moon stands 10 pixels above the view's top or the track is full. Near midnight the
 // steps may lie before 0:00 or after 24:00 of the date: the seconds then count on from it.
 struct PreciseMoonTrack {
-    SunTrack track;               // positions and seconds; sunRadiusPixels: the first disc's
+    Track track;               // positions and seconds; radiusPixels: the first disc's
     std::vector<MoonDisc> discs;  // one per position
     std::optional<MoonEvent> crossing;
     std::optional<double> horizonEvent;  // the date's moonrise (rising side) or moonset, seconds

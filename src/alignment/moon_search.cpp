@@ -39,16 +39,16 @@ constexpr double skylineReach = 1800.0;
 
 // The first time after `from` (and before `until`) at which the moon's refracted centre passes
 // `elevation` in the side's direction: the span around it, one scan step wide.
-std::optional<CrossingSpan> NextCrossing(const MoonPath& path, double elevation, SunSide side, double from,
+std::optional<CrossingSpan> NextCrossing(const MoonPath& path, double elevation, Side side, double from,
                                          double until) {
-    const double direction = side == SunSide::rising ? 1.0 : -1.0;
+    const double direction = side == Side::rising ? 1.0 : -1.0;
     const auto after = [&](double t) { return direction * (path.ApparentAltitude(path.At(t), 0) - elevation); };
     double previous = from, gPrevious = after(from);
     for (double t = from + scanStep; previous < until; t += scanStep) {
         const double g = after(t);
         if (gPrevious < 0 && g >= 0) {
             // Rising, the moon is above the level (toward its culmination) at the end; setting, at the start.
-            return side == SunSide::rising ? CrossingSpan{t, previous} : CrossingSpan{previous, t};
+            return side == Side::rising ? CrossingSpan{t, previous} : CrossingSpan{previous, t};
         }
         previous = t;
         gPrevious = g;
@@ -75,7 +75,7 @@ MoonEvent MoonDetails(const MoonPath& path, const PreciseEvent& crossing) {
 }
 
 // The crossing within `span` in full, when it falls within the first `end` seconds of the path.
-std::optional<MoonEvent> SolveWithin(const MoonPath& path, const PreciseTarget& target, SunSide side,
+std::optional<MoonEvent> SolveWithin(const MoonPath& path, const PreciseTarget& target, Side side,
                                      const CrossingSpan& span, double end) {
     const std::optional<PreciseEvent> e = SolveEvent(path, target, side, span);
     if (!e || e->time < 0 || e->time >= end) return std::nullopt;
@@ -88,7 +88,7 @@ std::optional<MoonEvent> SolveMoonDay(const PreciseSearchInput& input, const Civ
     if (!InPreciseYears(date)) return std::nullopt;
     MoonSky sky = MoonSky::ForSearch();
     const MoonPath path(sky, input.viewpoint, input.temperature, date);
-    const SunSide side = SideOf(input.viewpoint, input.target);
+    const Side side = SideOf(input.viewpoint, input.target);
     double from = -skylineReach;
     while (const auto span = NextCrossing(path, input.target.apparentElevation, side, from,
                                           secondsPerDay + skylineReach)) {

@@ -31,7 +31,7 @@ struct MoonEvent : PreciseEvent {
 
 struct MoonSearchResult {
     PreciseSearchStatus status = PreciseSearchStatus::ok;
-    SunSide side = SunSide::setting;
+    Side side = Side::setting;
     std::vector<MoonEvent> events;  // |offset| <= preciseOffsetLimit, in time order
     int crossingsLooked = 0;        // crossings found with the target's elevation
     int crossingsSolved = 0;        // of these, solved in full

@@ -96,15 +96,15 @@ PreciseSunTrack ComputePreciseSunTrack(const PreciseTrackRequest& request, const
     ClearUpperVectorState();  // see vector_state.h
     PreciseSunTrack out;
     out.onSkyline = aim.onSkyline();
-    SunTrack& track = out.track;
+    Track& track = out.track;
     track.date = DecodeDate(request.selectedDate);
     PreciseSearchInput input;
     input.viewpoint = aim.observer();
     input.target = aim.target();
     input.firstDay = track.date;
     input.days = 1;
-    const SunSide side = SideOf(input.viewpoint, input.target);
-    track.riseMode = side == SunSide::rising ? 1 : 0;
+    const Side side = SideOf(input.viewpoint, input.target);
+    track.riseMode = side == Side::rising ? 1 : 0;
     const std::optional<double> event =
         SolvePreciseUpperLimb(input, track.date, side, -SeaHorizonDip(input.viewpoint.height));
     if (!event) return out;  // no sunrise or sunset that day, or outside the model's years: no position
@@ -114,7 +114,7 @@ PreciseSunTrack ComputePreciseSunTrack(const PreciseTrackRequest& request, const
 
     // Positions every two minutes through the crossing (or the event), from the first one at or
     // after sunrise, or at or before sunset.
-    const double step = side == SunSide::rising ? trackStep : -trackStep;
+    const double step = side == Side::rising ? trackStep : -trackStep;
     const double anchor = out.crossing ? std::round(out.crossing->time) : eventSeconds;
     const double first = anchor - step * std::max(0.0, std::floor((anchor - eventSeconds) / step));
 
@@ -127,8 +127,8 @@ PreciseSunTrack ComputePreciseSunTrack(const PreciseTrackRequest& request, const
         const TopocentricSun sun = ObserveSun(samples.At(instant.tt), instant, input.viewpoint);
         if (i == 0) {
             const double scaled = sun.semidiameter * projection.pixelsPerDegree;
-            track.sunRadiusPixels = TruncToPixel(scaled);
-            track.sunDiameterPixels = TruncToPixel(scaled * 2);
+            track.radiusPixels = TruncToPixel(scaled);
+            track.diameterPixels = TruncToPixel(scaled * 2);
         }
         const double apparent = sun.altitude + AtmosphericRefraction(sun.altitude, pressure, defaultAirTemperature);
         const PixelPoint p = projection.Project(aim.DrawnAzimuth(sun.azimuth), aim.DrawnAltitude(apparent));

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "alignment/precise_search.h"
-#include "alignment/sun_track.h"
+#include "alignment/body_track.h"
 #include "alignment/viewpoint_alignment.h"
 #include "base/constants.h"
 #include "base/geo_point.h"
@@ -128,7 +128,7 @@ struct PreciseTrackRequest {
 // and goes forward, or at sunset and goes backward, until the sun stands 10 pixels above the
 // view's top or the track is full, as the program's own track does.
 struct PreciseSunTrack {
-    SunTrack track;  // positions, whole seconds, the disc's size; eventTime: sunrise or sunset to the second
+    Track track;  // positions, whole seconds, the disc's size; eventTime: sunrise or sunset to the second
     std::optional<PreciseEvent> crossing;  // the day's meeting of the sun's centre with the target
     bool onSkyline = true;                 // the target is the skyline (else the summit point)
 };

@@ -54,15 +54,15 @@ private:
 
 // Where the sun meets a level on its side of the day: from shortly after the transit (before it,
 // rising) out to eleven hours away.
-CrossingSpan SunSpan(SunSide side, double noon) {
-    const double sign = side == SunSide::setting ? 1.0 : -1.0;  // the direction of time away from noon
+CrossingSpan SunSpan(Side side, double noon) {
+    const double sign = side == Side::setting ? 1.0 : -1.0;  // the direction of time away from noon
     return {noon + sign * transitUncertainty, noon + sign * crossingSpan};
 }
 
 // 12:00 mean local time of the viewpoint, seconds of JST (135 degrees east).
 double MeanNoon(const GeodeticPoint& viewpoint) { return 12 * 3600.0 - (viewpoint.longitude - 135.0) * 240.0; }
 
-std::optional<PreciseEvent> SolveDay(const DaySun& sun, const PreciseTarget& target, SunSide side, double noon,
+std::optional<PreciseEvent> SolveDay(const DaySun& sun, const PreciseTarget& target, Side side, double noon,
                                      const CivilDate& date) {
     std::optional<PreciseEvent> e = SolveEvent(sun, target, side, SunSpan(side, noon));
     if (e) e->date = date;
@@ -80,8 +80,8 @@ PreciseTarget SkylineTarget(const Skyline& skyline) {
     return {skyline.highest.azimuth, skyline.highest.apparentElevation, skyline.highestPoint.longitude, &skyline};
 }
 
-SunSide SideOf(const GeodeticPoint& viewpoint, const PreciseTarget& target) {
-    return viewpoint.longitude > target.longitude ? SunSide::setting : SunSide::rising;
+Side SideOf(const GeodeticPoint& viewpoint, const PreciseTarget& target) {
+    return viewpoint.longitude > target.longitude ? Side::setting : Side::rising;
 }
 
 std::optional<PreciseEvent> SolvePreciseDay(const PreciseSearchInput& input, const CivilDate& date) {
@@ -91,7 +91,7 @@ std::optional<PreciseEvent> SolvePreciseDay(const PreciseSearchInput& input, con
                     MeanNoon(input.viewpoint), date);
 }
 
-std::optional<double> SolvePreciseUpperLimb(const PreciseSearchInput& input, const CivilDate& date, SunSide side,
+std::optional<double> SolvePreciseUpperLimb(const PreciseSearchInput& input, const CivilDate& date, Side side,
                                             double elevation) {
     if (!InPreciseYears(date)) return std::nullopt;
     SunSamples daily(dailySampleStep);

@@ -34,7 +34,7 @@ PreciseTarget PointTarget(const GeodeticPoint& viewpoint, const GeodeticPoint& p
 // The skyline (it must stay alive while the target is used).
 PreciseTarget SkylineTarget(const Skyline& skyline);
 
-enum class SunSide { rising, setting };
+enum class Side { rising, setting };
 
 struct PreciseSearchInput {
     GeodeticPoint viewpoint;
@@ -46,7 +46,7 @@ struct PreciseSearchInput {
 
 struct PreciseEvent {
     CivilDate date;
-    SunSide side = SunSide::setting;
+    Side side = Side::setting;
     double time = 0.0;       // seconds after 0:00 JST of `date`: the sun's centre meets the target
     double offset = 0.0;     // sun's azimuth minus the target's, arc-minutes
     double azimuth = 0.0;    // the sun's apparent azimuth then, degrees
@@ -65,7 +65,7 @@ enum class PreciseSearchStatus {
 
 struct PreciseSearchResult {
     PreciseSearchStatus status = PreciseSearchStatus::ok;
-    SunSide side = SunSide::setting;
+    Side side = Side::setting;
     std::vector<PreciseEvent> events;  // |offset| <= preciseOffsetLimit, in date order
     int daysSolved = 0;                // days whose crossing was solved with the daily samples
     int sunComputations = 0;           // full computations of the sun's state (ComputeSunState)
@@ -75,7 +75,7 @@ struct PreciseSearchResult {
 // far days must agree with).
 enum class DaySelection { skipFarDays, everyDay };
 
-SunSide SideOf(const GeodeticPoint& viewpoint, const PreciseTarget& target);
+Side SideOf(const GeodeticPoint& viewpoint, const PreciseTarget& target);
 
 // One day's crossing, whatever its offset; none when the sun does not meet the target that day.
 std::optional<PreciseEvent> SolvePreciseDay(const PreciseSearchInput& input, const CivilDate& date);
@@ -87,7 +87,7 @@ PreciseSearchResult SearchPreciseAlignments(const PreciseSearchInput& input,
 // rising or setting as `side` says: seconds after 0:00 JST, to 0.01 s. None when it stays above
 // or below that level, or the date lies outside the precise model's years. The target of
 // `input` plays no part.
-std::optional<double> SolvePreciseUpperLimb(const PreciseSearchInput& input, const CivilDate& date, SunSide side,
+std::optional<double> SolvePreciseUpperLimb(const PreciseSearchInput& input, const CivilDate& date, Side side,
                                             double elevation);
 
 }  // namespace tovenka

@@ -46,7 +46,7 @@ std::optional<double> SolveCrossing(const BodyPath& path, const PreciseTarget& t
     return std::nullopt;
 }
 
-std::optional<PreciseEvent> SolveEvent(const BodyPath& path, const PreciseTarget& target, SunSide side,
+std::optional<PreciseEvent> SolveEvent(const BodyPath& path, const PreciseTarget& target, Side side,
                                        const CrossingSpan& span) {
     const std::optional<double> time = SolveCrossing(path, target, 0, span, std::nullopt, crossingTolerance);
     if (!time) return std::nullopt;
@@ -58,7 +58,7 @@ std::optional<PreciseEvent> SolveEvent(const BodyPath& path, const PreciseTarget
     e.azimuth = body.azimuth;
     e.altitude = path.ApparentAltitude(body, 0);
     // Setting, the lower limb touches first; rising, the upper limb shows first.
-    const int leading = side == SunSide::setting ? -1 : 1;
+    const int leading = side == Side::setting ? -1 : 1;
     e.firstContact = SolveCrossing(path, target, leading, span, e.time, crossingTolerance);
     e.lastContact = SolveCrossing(path, target, -leading, span, e.time, crossingTolerance);
     return e;

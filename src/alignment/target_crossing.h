@@ -44,7 +44,7 @@ std::optional<double> SolveCrossing(const BodyPath& path, const PreciseTarget& t
 // The crossing of the centre within `span` to crossingTolerance, with the offset, the body's
 // azimuth and refracted altitude and the contacts of its disc. Times are seconds after the
 // path's origin; the date is left for the caller.
-std::optional<PreciseEvent> SolveEvent(const BodyPath& path, const PreciseTarget& target, SunSide side,
+std::optional<PreciseEvent> SolveEvent(const BodyPath& path, const PreciseTarget& target, Side side,
                                        const CrossingSpan& span);
 
 // A rejection pass's look at one crossing: how near (degrees) the body's azimuth can come to the

@@ -8,7 +8,7 @@
 
 namespace tovenka {
 
-std::optional<ScrubPoint> ScrubTrack(const SunTrack& track, bool sunOverlayShown, std::int32_t viewHeight,
+std::optional<ScrubPoint> ScrubTrack(const Track& track, bool sunOverlayShown, std::int32_t viewHeight,
                                      double selectedDate, std::int32_t mouseX, std::int32_t mouseY) {
     if (!sunOverlayShown || mouseY >= viewHeight) return std::nullopt;
     const std::int32_t count = std::min(track.trackCount, static_cast<std::int32_t>(trackCapacity));
@@ -34,10 +34,10 @@ std::optional<ScrubPoint> ScrubTrack(const SunTrack& track, bool sunOverlayShown
     p.y = static_cast<std::int32_t>(std::trunc(track.trackY[k] + offset * slopeY));
     p.seconds = static_cast<std::int32_t>(std::trunc(track.trackSeconds[k] + offset * slopeS));
     p.text = ScrubText(selectedDate, p.seconds);
-    p.labelLeft = mouseX + track.sunRadiusPixels + 6;
+    p.labelLeft = mouseX + track.radiusPixels + 6;
     p.labelTop = p.y - 6;
-    p.ringLeft = mouseX - track.sunRadiusPixels - 1;
-    p.ringTop = p.y - track.sunRadiusPixels - 1;
+    p.ringLeft = mouseX - track.radiusPixels - 1;
+    p.ringTop = p.y - track.radiusPixels - 1;
     return p;
 }
 

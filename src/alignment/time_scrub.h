@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "alignment/sun_track.h"
+#include "alignment/body_track.h"
 
 namespace tovenka {
 
@@ -26,7 +26,7 @@ struct ScrubPoint {
 // segment matches when trackX[k+1] <= x < trackX[k] and its start lies below the view's top
 // (trackY[k] > 0); on a sunrise-side track when trackX[k] <= x < trackX[k+1]. The highest
 // matching segment wins.
-std::optional<ScrubPoint> ScrubTrack(const SunTrack& track, bool sunOverlayShown, std::int32_t viewHeight,
+std::optional<ScrubPoint> ScrubTrack(const Track& track, bool sunOverlayShown, std::int32_t viewHeight,
                                      double selectedDate, std::int32_t mouseX, std::int32_t mouseY);
 
 // The read-out text: the short date, two blanks, then H:MM:SS.

@@ -47,7 +47,7 @@ GeodeticPoint TargetPoint(const std::string& text) {
                     "--target-point height");
 }
 
-const char* SideName(SunSide side) { return side == SunSide::setting ? "setting" : "rising"; }
+const char* SideName(Side side) { return side == Side::setting ? "setting" : "rising"; }
 
 // A contact's clock time: one on the day before or after the event's (the moon near midnight)
 // shows that day's clock.

@@ -21,7 +21,7 @@
 #include "terrain/draw/jpeg_writer.h"
 #include "terrain/draw/render_view.h"
 #include "alignment/draw/moon_track_drawing.h"
-#include "alignment/draw/sun_track_drawing.h"
+#include "alignment/draw/body_track_drawing.h"
 #include "alignment/moon_search.h"
 #include "astro/precise_moon.h"
 #include "astro/sun_position.h"
@@ -93,7 +93,7 @@ nlohmann::ordered_json Render(const GeoPoint& viewpoint, ViewSize size, const st
     RenderRequest request{viewpoint, size.width, size.height, alignment, CloudOffset(cloudSeed, cloud.width(), size.width)};
     RenderedView view = RenderView(grid, cloud, request);
     // The day's sun track, laid over the picture by a bitwise AND as the window shows it.
-    std::optional<SunTrackDrawing> sun;
+    std::optional<BodyTrackDrawing> sun;
     if (sunDate) {
         SunriseState sunriseState;  // as in a freshly started program
         const double date = EncodeDate(sunDate->year, sunDate->month, sunDate->day);
@@ -140,7 +140,7 @@ nlohmann::ordered_json Render(const GeoPoint& viewpoint, ViewSize size, const st
             {"scaleFirst", f.scaleFirst},
             {"scaleLast", f.scaleLast}};
     if (sun) {
-        const SunTrack& t = sun->track;
+        const Track& t = sun->track;
         const auto time = [](std::int32_t seconds) { return FormatLongTime(seconds / 86400.0); };
         result["trackCount"] = t.trackCount;
         result["trackInView"] = t.trackInView;

@@ -56,7 +56,7 @@ EntryMoonSearch PreciseLibraryMoonSearch() {
             for (const MoonEvent& e : SearchMoonAlignments(input).events) {
                 if (!e.best) continue;
                 const AlignmentDay day = DayOf(e);
-                days.push_back({day.date, day.time, e.side == SunSide::setting, e.illuminated});
+                days.push_back({day.date, day.time, e.side == Side::setting, e.illuminated});
             }
             return days;
         });

@@ -77,7 +77,7 @@ TEST(MoonDisplay, DaysAndTrackAtLakeTanuki) {
         ComputePreciseMoonTrack({fields.Projection(), fields.viewWidth, fields.viewHeight, PreciseDayDate(*full)}, aim);
     ASSERT_TRUE(t.crossing);
     EXPECT_EQ(std::lround(t.crossing->time), 17 * 3600 + 40 * 60 + 41);
-    const SunTrack& track = t.track;
+    const Track& track = t.track;
     EXPECT_EQ(track.riseMode, 1);
     EXPECT_EQ(track.trackInView, 1);
     ASSERT_GT(track.trackCount, 5);

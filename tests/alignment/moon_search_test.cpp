@@ -43,7 +43,7 @@ TEST(MoonSearch, CrossingsWithinTwoSecondsOfAstropy) {
         const std::optional<MoonEvent> e = SolveMoonDay(input, row.Date("date"));
         ASSERT_TRUE(e) << what;
         EXPECT_EQ(e->date, row.Date("date"));
-        EXPECT_EQ(e->side == SunSide::setting ? "setting" : "rising", row.Text("side")) << what;
+        EXPECT_EQ(e->side == Side::setting ? "setting" : "rising", row.Text("side")) << what;
         const double miss = std::fabs(e->time - row.Number("jstSeconds"));
         worst = std::max(worst, miss);
         EXPECT_LT(miss, 2.0) << what;
@@ -104,7 +104,7 @@ TEST(MoonSearch, TwoYearsAtLakeTanuki) {
     const PreciseSearchInput input = Input(tanuki, PointTarget(tanuki, summitPoint), {2026, 1, 1});
     const MoonSearchResult r = SearchMoonAlignments(input);
     ASSERT_EQ(r.status, PreciseSearchStatus::ok);
-    EXPECT_EQ(r.side, SunSide::rising);
+    EXPECT_EQ(r.side, Side::rising);
     ASSERT_GE(r.events.size(), 5u);
     for (std::size_t i = 0; i < r.events.size(); ++i) {
         const MoonEvent& e = r.events[i];
@@ -145,7 +145,7 @@ TEST(MoonSearch, DatesWithoutACrossingAndYearsOutsideTheModel) {
     for (int d = 0; d < 31; ++d) {
         const auto e = SolveMoonDay(input, AddDays({2027, 1, 1}, d));
         (e ? withCrossing : without) += 1;
-        if (e) { EXPECT_EQ(e->side, SunSide::setting); }
+        if (e) { EXPECT_EQ(e->side, Side::setting); }
     }
     EXPECT_EQ(without, 1);
     EXPECT_EQ(withCrossing, 30);

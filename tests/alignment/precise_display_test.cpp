@@ -41,11 +41,11 @@ TEST(PreciseDisplay, TrackThroughTheCrossingOnTheDrawnTop) {
             {fields.Projection(), fields.viewWidth, fields.viewHeight, PreciseDayDate(day)}, aim);
         ASSERT_TRUE(t.crossing) << c.name;
         EXPECT_EQ(std::lround(t.crossing->time), std::lround(day.time)) << c.name;
-        const SunTrack& track = t.track;
+        const Track& track = t.track;
         ASSERT_GT(track.trackCount, 5) << c.name;
         EXPECT_EQ(track.trackInView, 1) << c.name;
         const int step = track.riseMode ? 120 : -120;
-        EXPECT_EQ(track.riseMode == 1, day.side == SunSide::rising) << c.name;
+        EXPECT_EQ(track.riseMode == 1, day.side == Side::rising) << c.name;
         // Two minutes apart from sunrise on (or sunset back), the first within two minutes of it.
         const int event = static_cast<int>(std::lround(track.eventTime * 86400));
         EXPECT_GE((track.trackSeconds[0] - event) * (step / 120), 0) << c.name;

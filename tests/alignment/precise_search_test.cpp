@@ -37,7 +37,7 @@ TEST(PreciseSearch, PointCrossingsWithinASecondOfAstropy) {
         input.temperature = row.Number("temperature");
         const std::optional<PreciseEvent> e = SolvePreciseDay(input, row.Date("date"));
         ASSERT_TRUE(e) << row.Text("date");
-        EXPECT_EQ(e->side == SunSide::setting ? "setting" : "rising", row.Text("side"));
+        EXPECT_EQ(e->side == Side::setting ? "setting" : "rising", row.Text("side"));
         const double miss = std::fabs(e->time - row.Number("jstSeconds"));
         worst = std::max(worst, miss);
         EXPECT_LT(miss, 1.0) << row.Text("date") << " " << row.Text("latitude");
@@ -98,7 +98,7 @@ TEST(PreciseSearch, AYearAtLakeTanuki) {
     const GeodeticPoint tanuki{35.345873, 138.558366, 669};
     const PreciseSearchResult r = SearchPreciseAlignments(Input(tanuki, PointTarget(tanuki, summitPoint), {2013, 1, 1}));
     ASSERT_EQ(r.status, PreciseSearchStatus::ok);
-    EXPECT_EQ(r.side, SunSide::rising);
+    EXPECT_EQ(r.side, Side::rising);
     std::vector<PreciseEvent> best;
     for (const PreciseEvent& e : r.events) {
         EXPECT_LE(std::fabs(e.offset), preciseOffsetLimit);

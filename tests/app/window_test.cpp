@@ -131,7 +131,7 @@ class WindowTest : public QObject {
 
     // Moves the mouse over the window to a point of the track and returns that point's index.
     static int PointAtTrack(TestForm& form) {
-        const SunTrack& track = form.track();
+        const Track& track = form.track();
         int k = 0;
         while (k + 1 < track.trackCount && !(track.trackX[k] > 140 && track.trackX[k] < 860 && track.trackY[k] > 60 &&
                                              track.trackY[k] < 300))
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QVERIFY(form->ComboBox1->itemText(1).startsWith(QStringLiteral("2027/08/")));
         QCOMPARE(form->state().sun.sunOverlayShown, 1);
         QVERIFY(form->Button11->isEnabled());
-        const SunTrack& track = form->track();
+        const Track& track = form->track();
         QCOMPARE(track.riseMode, 1);
         QCOMPARE(track.trackInView, 1);
         SaveScreenshot(*form, "window-alignment.png");
@@ -366,7 +366,7 @@ private Q_SLOTS:
         form->ComboBox1->setCurrentIndex(days.indexOf(full));
         form->ComboBox1Click();
         QCOMPARE(form->MonthCalendar1->selectedDate(), QDate(2027, 10, 15));
-        const SunTrack& track = form->track();
+        const Track& track = form->track();
         QCOMPARE(track.riseMode, 1);
         QCOMPARE(track.trackInView, 1);
         int k = 0;
@@ -407,10 +407,10 @@ private Q_SLOTS:
         form->Button10->click();
         form->MonthCalendar1->setSelectedDate(QDate(2027, 8, 4));
         form->MonthCalendar1Click();
-        const SunTrack& crescent = form->track();
+        const Track& crescent = form->track();
         QCOMPARE(crescent.riseMode, 0);
         QCOMPARE(crescent.trackInView, 1);
-        QVERIFY(crescent.sunRadiusPixels > 10);
+        QVERIFY(crescent.radiusPixels > 10);
         const QRgb dark = form->PresentedPicture().pixel(crescent.trackX[2], crescent.trackY[2]);
         QVERIFY2(qRed(dark) < 100 && qGreen(dark) < 100, qPrintable(QString::number(dark, 16)));
         SaveScreenshot(*form, "window-moon-crescent.png");
@@ -448,7 +448,7 @@ private Q_SLOTS:
 
         // A position of the track is the listed second, the next two minutes on; the yellow box
         // over it reads that second.
-        const SunTrack& track = form->track();
+        const Track& track = form->track();
         QCOMPARE(track.riseMode, 1);
         QCOMPARE(track.trackInView, 1);
         int k = 0;
@@ -502,7 +502,7 @@ private Q_SLOTS:
         }
         QCOMPARE(form->Label21->text(), QStringLiteral("ﾀﾞｲﾔﾓﾝﾄﾞ富士が見える日（精密）"));
         // The mouse on the position of the listed second: the sun on the summit, read to the second.
-        const SunTrack& track = form->track();
+        const Track& track = form->track();
         QCOMPARE(track.riseMode, 0);
         const QString listed = precise[0].section(' ', 1);
         int k = 0;
@@ -729,8 +729,8 @@ private Q_SLOTS:
         form->Button10->click();
         const int k = PointAtTrack(*form);
         form->FormMouseDown(Qt::RightButton);
-        const SunTrack& track = form->track();
-        const int r = track.sunRadiusPixels;
+        const Track& track = form->track();
+        const int r = track.radiusPixels;
         const QRect label(track.trackX[k] + r + 5, form->scrub().y - 5, 120, 14);
         int black = 0, red = 0;
         for (int y = label.top(); y <= label.bottom(); ++y) {

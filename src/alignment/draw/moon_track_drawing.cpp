@@ -8,8 +8,8 @@
 #include <QString>
 #include <cmath>
 
-#include "alignment/draw/sun_track_drawing.h"
-#include "alignment/sun_track.h"
+#include "alignment/draw/body_track_drawing.h"
+#include "alignment/body_track.h"
 #include "astro/time_scales.h"
 
 namespace tovenka {
@@ -120,7 +120,7 @@ QImage DrawPreciseMoonTrackOverlay(const PreciseMoonTrack& track, std::int32_t v
     overlay.fill(Qt::transparent);
     QPainter painter(&overlay);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const SunTrack& t = track.track;
+    const Track& t = track.track;
     const int count = std::min(t.trackCount, static_cast<std::int32_t>(track.discs.size()));
     painter.setPen(QPen(Qt::black, 1));
     for (int i = 1; i <= t.lineEnd && i < count; ++i) {

@@ -29,7 +29,7 @@
 #include "app/window/shared/window_state.h"
 #include "app/window/view/view_panel.h"
 #include "app/window_mode.h"
-#include "alignment/sun_track.h"
+#include "alignment/body_track.h"
 #include "alignment/time_scrub.h"
 #include "library/viewpoint_lookup.h"
 #include "web/elevation_lookup.h"
@@ -179,7 +179,7 @@ public:
     // library's dates stay the sun's. Both live in the window's state; a change of either is
     // followed here, and the days on show are searched again with it.
     void ChoiceChanged(ChoiceKind kind);
-    const SunTrack& track() const { return track_; }
+    const Track& track() const { return track_; }
     const ScrubPoint& scrub() const { return scrub_; }
 
     // View canvas.
@@ -301,7 +301,7 @@ private:
     double firstPaintMs_ = -1;
     bool browsersStarted_ = false;
     bool pickerBrowserReady_ = false;
-    SunTrack track_;                                     // the last track drawn
+    Track track_;                                     // the last track drawn
     ScrubPoint scrub_;                                   // the sun under the mouse; x 0: none
     int standardDayListWidth_ = 0;                       // ComboBox1's width for dates alone
     int standardDayListLeft_ = 0;                        // and its left edge

@@ -6,7 +6,7 @@
 #include <QSignalBlocker>
 #include <cmath>
 
-#include "alignment/draw/sun_track_drawing.h"
+#include "alignment/draw/body_track_drawing.h"
 #include "alignment/time_scrub.h"
 #include "alignment/viewpoint_alignment.h"
 #include "base/number_text.h"
@@ -34,7 +34,7 @@ void TForm1::DrawSunTrackOnView() {
         miss = DrawMoonTrackOnView();
     } else {
         const GeoPoint viewpoint = window_.CurrentViewpoint();
-        SunTrackDrawing drawing =
+        BodyTrackDrawing drawing =
             window_.model() == Model::precise ? DrawPreciseSunTrack(state_.terrain.view, state_.sun.selectedDate, window_.PreciseAimHere())
                             : DrawSunTrack(state_.terrain.view, state_.sun.selectedDate, viewpoint,
                                            SemidiameterOn(state_.sun.selectedDate, viewpoint), state_.sun.sunriseState);
@@ -46,7 +46,7 @@ void TForm1::DrawSunTrackOnView() {
     state_.sun.riseMode = track_.riseMode;
     state_.sun.sunOverlayShown = 1;
     Button11->setEnabled(true);
-    view_->SizeRing(track_.sunDiameterPixels);
+    view_->SizeRing(track_.diameterPixels);
     CopyViewToWindow();
     if (miss) {
         ShowMessage(QString::fromStdString(*miss));
@@ -215,7 +215,7 @@ void TForm1::FormMouseDown(Qt::MouseButton button) {
     // A left click starts afresh: white under the sun's ANDed overlay, clear under the moon's.
     if (button == Qt::LeftButton) window_.overlay.fill(window_.overlay.hasAlphaChannel() ? Qt::transparent : Qt::white);
     // The pinned sun: a red ring of the sun's size with its time beside it.
-    const int r = track_.sunRadiusPixels;
+    const int r = track_.radiusPixels;
     const int x0 = scrub_.x - r, y0 = scrub_.y - r;
     painter.setPen(QPen(Qt::red, 2));
     painter.setBrush(Qt::NoBrush);

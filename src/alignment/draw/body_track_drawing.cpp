@@ -1,4 +1,4 @@
-#include "alignment/draw/sun_track_drawing.h"
+#include "alignment/draw/body_track_drawing.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -21,7 +21,7 @@ void EllipseOutline(QPainter& painter, std::int32_t left, std::int32_t top, std:
 
 }  // namespace
 
-std::optional<std::int32_t> TrackCrossing(const SunTrack& track, std::int32_t column) {
+std::optional<std::int32_t> TrackCrossing(const Track& track, std::int32_t column) {
     for (int i = 1; i < track.trackCount; ++i) {
         const std::int32_t x0 = track.trackX[i - 1], x1 = track.trackX[i];
         if (x0 == x1 || (column - x0) * static_cast<long long>(column - x1) > 0) continue;
@@ -31,10 +31,10 @@ std::optional<std::int32_t> TrackCrossing(const SunTrack& track, std::int32_t co
     return std::nullopt;
 }
 
-void DrawSummitMark(QPainter& painter, const SunTrack& track, std::int32_t summitColumn) {
+void DrawSummitMark(QPainter& painter, const Track& track, std::int32_t summitColumn) {
     const auto crossing = TrackCrossing(track, summitColumn);
     if (!crossing) return;
-    const int x = summitColumn, y = *crossing, reach = track.sunRadiusPixels + 8;
+    const int x = summitColumn, y = *crossing, reach = track.radiusPixels + 8;
     painter.drawLine(x, y - reach, x, y + reach);
     const QPoint tip(x, y - reach - 2);
     painter.save();
@@ -47,7 +47,7 @@ namespace {
 
 // The overlay of a track: `label` writes a position's time, `lines` go at the top left, one under
 // the other.
-QImage DrawOverlay(const SunTrack& track, std::int32_t viewWidth, std::int32_t viewHeight,
+QImage DrawOverlay(const Track& track, std::int32_t viewWidth, std::int32_t viewHeight,
                    std::string (*label)(std::int32_t), const std::vector<std::string>& lines,
                    std::vector<QRect>* labelBoxes) {
     QImage overlay(viewWidth, viewHeight, QImage::Format_RGB32);
@@ -70,7 +70,7 @@ QImage DrawOverlay(const SunTrack& track, std::int32_t viewWidth, std::int32_t v
         if (withText) painter.drawText(x, y + ascent, QString::fromStdString(s));
     };
 
-    const std::int32_t r = track.sunRadiusPixels;
+    const std::int32_t r = track.radiusPixels;
     QRect lastLabel;  // the last time label drawn
     for (int i = 0; i < track.trackCount; ++i) {
         const std::int32_t x = track.trackX[i], y = track.trackY[i];
@@ -96,7 +96,7 @@ QImage DrawOverlay(const SunTrack& track, std::int32_t viewWidth, std::int32_t v
 
 }  // namespace
 
-QImage DrawSunTrackOverlay(const SunTrack& track, std::int32_t viewWidth, std::int32_t viewHeight,
+QImage DrawSunTrackOverlay(const Track& track, std::int32_t viewWidth, std::int32_t viewHeight,
                            double selectedDate, std::vector<QRect>* labelBoxes) {
     return DrawOverlay(track, viewWidth, viewHeight, TrackLabel, {TrackDateLine(selectedDate), TrackEventLine(track)},
                        labelBoxes);
@@ -109,10 +109,10 @@ QImage DrawPreciseSunTrackOverlay(const PreciseSunTrack& track, std::int32_t vie
     return DrawOverlay(track.track, viewWidth, viewHeight, PreciseTrackLabel, lines, labelBoxes);
 }
 
-SunTrackDrawing DrawSunTrack(const ViewFields& fields, double selectedDate, const GeoPoint& viewpoint,
+BodyTrackDrawing DrawSunTrack(const ViewFields& fields, double selectedDate, const GeoPoint& viewpoint,
                              double semidiameter, SunriseState& sunriseState) {
-    SunTrackDrawing drawing;
-    const SunTrackRequest request{fields.Projection(), fields.viewWidth, fields.viewHeight, selectedDate, viewpoint,
+    BodyTrackDrawing drawing;
+    const TrackRequest request{fields.Projection(), fields.viewWidth, fields.viewHeight, selectedDate, viewpoint,
                                   semidiameter};
     drawing.track = ComputeSunTrack(request, sunriseState);
     drawing.overlay = DrawSunTrackOverlay(drawing.track, fields.viewWidth, fields.viewHeight, selectedDate);
@@ -123,8 +123,8 @@ SunTrackDrawing DrawSunTrack(const ViewFields& fields, double selectedDate, cons
     return drawing;
 }
 
-SunTrackDrawing DrawPreciseSunTrack(const ViewFields& fields, double selectedDate, const PreciseAim& aim) {
-    SunTrackDrawing drawing;
+BodyTrackDrawing DrawPreciseSunTrack(const ViewFields& fields, double selectedDate, const PreciseAim& aim) {
+    BodyTrackDrawing drawing;
     const PreciseSunTrack track =
         ComputePreciseSunTrack({fields.Projection(), fields.viewWidth, fields.viewHeight, selectedDate}, aim);
     drawing.track = track.track;

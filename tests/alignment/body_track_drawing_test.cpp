@@ -1,4 +1,4 @@
-#include "alignment/draw/sun_track_drawing.h"
+#include "alignment/draw/body_track_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ constexpr QRgb white = 0xffffffff, black = 0xff000000;
 
 struct Drawn {
     ViewFields fields;
-    SunTrackDrawing drawing;
+    BodyTrackDrawing drawing;
 };
 
 Drawn DrawFor(const GeoPoint& viewpoint, double date) {
@@ -31,19 +31,19 @@ bool BlackNear(const QImage& image, int x, int y, int radius) {
     return false;
 }
 
-TEST(SunTrackDrawing, DiscsMarksAndTextsInBlackOnWhite) {
+TEST(BodyTrackDrawing, DiscsMarksAndTextsInBlackOnWhite) {
     const Drawn d = DrawFor({35.345873f, 138.558366f, 669}, EncodeDate(2013, 4, 21));
     const QImage& overlay = d.drawing.overlay;
     ASSERT_EQ(overlay.size(), QSize(1017, 354));
     EXPECT_FALSE(d.drawing.missMessageDue);
-    const SunTrack& t = d.drawing.track;
+    const Track& t = d.drawing.track;
     int visible = 0;
     for (int i = 0; i < t.trackCount; ++i) {
         if (!overlay.rect().contains(t.trackX[i], t.trackY[i])) continue;
         ++visible;
         EXPECT_TRUE(BlackNear(overlay, t.trackX[i], t.trackY[i], 2)) << i;  // the centre mark
         // The disc's outline, one radius to the left of the centre.
-        EXPECT_TRUE(BlackNear(overlay, t.trackX[i] - t.sunRadiusPixels, t.trackY[i], 1)) << i;
+        EXPECT_TRUE(BlackNear(overlay, t.trackX[i] - t.radiusPixels, t.trackY[i], 1)) << i;
     }
     EXPECT_GT(visible, 10);
     // The date and sunrise lines at the top left; white far from the track.
@@ -55,11 +55,11 @@ TEST(SunTrackDrawing, DiscsMarksAndTextsInBlackOnWhite) {
     EXPECT_EQ(overlay.pixel(1016, 353), white);
 }
 
-TEST(SunTrackDrawing, LabelsDoNotOverlapAndTheSummitIsMarked) {
+TEST(BodyTrackDrawing, LabelsDoNotOverlapAndTheSummitIsMarked) {
     // 田貫湖, 16 km from the summit: a wide view (a short lens) where the two-minute steps lie
     // closer together than a label is wide.
     const Drawn d = DrawFor({35.345873f, 138.558366f, 669}, EncodeDate(2013, 4, 21));
-    const SunTrack& t = d.drawing.track;
+    const Track& t = d.drawing.track;
     std::vector<QRect> boxes;
     const QImage overlay = DrawSunTrackOverlay(t, 1017, 354, EncodeDate(2013, 4, 21), &boxes);
     EXPECT_EQ(overlay, d.drawing.overlay);
@@ -71,13 +71,13 @@ TEST(SunTrackDrawing, LabelsDoNotOverlapAndTheSummitIsMarked) {
     // The summit's column (the view's centre) carries an upright stroke through the track.
     const auto crossing = TrackCrossing(t, 1017 / 2);
     ASSERT_TRUE(crossing);
-    const int reach = t.sunRadiusPixels + 8;
+    const int reach = t.radiusPixels + 8;
     for (int y : {*crossing - reach, *crossing - reach / 2, *crossing + reach})
         EXPECT_EQ(overlay.pixel(1017 / 2, y), black) << y;
 }
 
-TEST(SunTrackDrawing, TrackCrossingInterpolatesBetweenSteps) {
-    SunTrack t;
+TEST(BodyTrackDrawing, TrackCrossingInterpolatesBetweenSteps) {
+    Track t;
     t.trackCount = 3;
     t.trackX = {100, 120, 140};
     t.trackY = {300, 280, 250};
@@ -89,7 +89,7 @@ TEST(SunTrackDrawing, TrackCrossingInterpolatesBetweenSteps) {
     EXPECT_EQ(TrackCrossing(t, 110), 265);
 }
 
-TEST(SunTrackDrawing, AndCombinationKeepsThePictureUnderWhite) {
+TEST(BodyTrackDrawing, AndCombinationKeepsThePictureUnderWhite) {
     QImage picture(40, 30, QImage::Format_RGB32);
     for (int y = 0; y < 30; ++y) {
         for (int x = 0; x < 40; ++x) picture.setPixel(x, y, qRgb(x * 6, y * 8, 200));
@@ -106,7 +106,7 @@ TEST(SunTrackDrawing, AndCombinationKeepsThePictureUnderWhite) {
     EXPECT_EQ(picture.pixel(39, 29), before.pixel(39, 29));
 }
 
-TEST(SunTrackDrawing, ADayOutsideTheViewIsReported) {
+TEST(BodyTrackDrawing, ADayOutsideTheViewIsReported) {
     // Seen from Kugenuma the sun of 2013/06/21 sets some 20 degrees right of the summit, outside
     // the view.
     const Drawn d = DrawFor({35.315790f, 139.465682f, 4}, EncodeDate(2013, 6, 21));
@@ -117,13 +117,13 @@ TEST(SunTrackDrawing, ADayOutsideTheViewIsReported) {
 
 // The precise track is drawn as the program's own, with its times to the second and the moment
 // its centre meets the skyline under the sunrise line; outside the model's years it says so.
-TEST(SunTrackDrawing, PreciseTrackWithSecondsAndTheCrossing) {
+TEST(BodyTrackDrawing, PreciseTrackWithSecondsAndTheCrossing) {
     const GeoPoint viewpoint{35.345873f, 138.558366f, 669};
     const HeightGrid grid = LoadEmbeddedHeightGrid();
     const ViewFields fields = ComputeViewFields(ComputeViewDirections(grid, viewpoint), 1017, 354);
     const PreciseAim aim(grid, viewpoint);
     const double date = EncodeDate(2027, 4, 20);
-    const SunTrackDrawing drawing = DrawPreciseSunTrack(fields, date, aim);
+    const BodyTrackDrawing drawing = DrawPreciseSunTrack(fields, date, aim);
     EXPECT_FALSE(drawing.missMessageDue);
     const PreciseSunTrack precise = ComputePreciseSunTrack({fields.Projection(), 1017, 354, date}, aim);
     std::vector<QRect> secondsBoxes, minutesBoxes;
@@ -143,7 +143,7 @@ TEST(SunTrackDrawing, PreciseTrackWithSecondsAndTheCrossing) {
     EXPECT_GT(precisely, 50);
     EXPECT_EQ(plainly, 0);
 
-    const SunTrackDrawing outside = DrawPreciseSunTrack(fields, EncodeDate(2101, 4, 20), aim);
+    const BodyTrackDrawing outside = DrawPreciseSunTrack(fields, EncodeDate(2101, 4, 20), aim);
     EXPECT_TRUE(outside.missMessageDue);
     EXPECT_EQ(outside.missMessage, PreciseYearsMessage());
 }

@@ -1,4 +1,4 @@
-#include "alignment/sun_track.h"
+#include "alignment/body_track.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,13 +9,13 @@
 
 namespace tovenka {
 
-SunTrack ComputeSunTrack(const SunTrackRequest& request, SunriseState& sunriseState) {
+Track ComputeSunTrack(const TrackRequest& request, SunriseState& sunriseState) {
     ClearUpperVectorState();  // see vector_state.h
-    SunTrack track;
+    Track track;
     const ViewProjection& projection = request.projection;
     const double scaled = request.semidiameter * projection.pixelsPerDegree;
-    track.sunRadiusPixels = TruncToPixel(scaled);
-    track.sunDiameterPixels = TruncToPixel(scaled * 2);  // from the product: may exceed twice the radius
+    track.radiusPixels = TruncToPixel(scaled);
+    track.diameterPixels = TruncToPixel(scaled * 2);  // from the product: may exceed twice the radius
     track.date = DecodeDate(request.selectedDate);
 
     const bool sunrise = !(projection.summitAzimuth > 180);
@@ -43,7 +43,7 @@ SunTrack ComputeSunTrack(const SunTrackRequest& request, SunriseState& sunriseSt
     return track;
 }
 
-bool AddTrackPosition(SunTrack& track, PixelPoint p, std::int32_t seconds, std::int32_t viewWidth,
+bool AddTrackPosition(Track& track, PixelPoint p, std::int32_t seconds, std::int32_t viewWidth,
                       std::int32_t viewHeight) {
     const int i = track.trackCount++;
     track.trackX[i] = p.x;
@@ -61,7 +61,7 @@ bool AddTrackPosition(SunTrack& track, PixelPoint p, std::int32_t seconds, std::
     return true;
 }
 
-void EndTrackLine(SunTrack& track) {
+void EndTrackLine(Track& track) {
     track.lineEnd = track.trackCount - 1;
     for (int k = 1; k < track.trackCount; ++k) {
         if (track.trackY[k] < 2) {
@@ -81,7 +81,7 @@ std::string TrackLabel(std::int32_t seconds) {
 
 std::string TrackDateLine(double selectedDate) { return "年月日： " + FormatShortDate(selectedDate); }
 
-std::string TrackEventLine(const SunTrack& track) {
+std::string TrackEventLine(const Track& track) {
     return (track.riseMode ? "日の出時刻： " : "日の入時刻： ") + FormatLongTime(track.eventTime);
 }
 

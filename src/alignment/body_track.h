@@ -20,7 +20,7 @@ inline constexpr int trackCapacity = 151;
 // Positions 30 pixels or less from an edge of the view do not count as visible.
 inline constexpr std::int32_t trackViewMargin = 30;
 
-struct SunTrackRequest {
+struct TrackRequest {
     ViewProjection projection;   // the rendered view's
     std::int32_t viewWidth = 0;  // pixels
     std::int32_t viewHeight = 0; // pixels
@@ -29,10 +29,10 @@ struct SunTrackRequest {
     double semidiameter = 0.0;   // degrees: the sun's apparent radius, as the last sun position left it
 };
 
-struct SunTrack {
+struct Track {
     std::int32_t riseMode = 0;           // 1: sunrise side (summit azimuth up to 180), 0: sunset side
-    std::int32_t sunRadiusPixels = 0;    // trunc(semidiameter * pixelsPerDegree)
-    std::int32_t sunDiameterPixels = 0;  // trunc(semidiameter * pixelsPerDegree * 2)
+    std::int32_t radiusPixels = 0;    // trunc(semidiameter * pixelsPerDegree)
+    std::int32_t diameterPixels = 0;  // trunc(semidiameter * pixelsPerDegree * 2)
     std::array<std::int32_t, trackCapacity> trackX{};
     std::array<std::int32_t, trackCapacity> trackY{};
     std::array<std::int32_t, trackCapacity> trackSeconds{};  // Japan Standard Time, seconds since midnight
@@ -49,22 +49,22 @@ struct SunTrack {
 
 // Positions, times and sizes of the track; the sunrise or sunset iteration carries its hour angle
 // in `sunriseState` as the program does.
-SunTrack ComputeSunTrack(const SunTrackRequest& request, SunriseState& sunriseState);
+Track ComputeSunTrack(const TrackRequest& request, SunriseState& sunriseState);
 
 // Puts the next position into the track (which must not be full) and notes whether it lies in
 // the view; false when the track is complete: that position stands 10 pixels or more above the
 // view's top, or the track is full (cutAtCapacity).
-bool AddTrackPosition(SunTrack& track, PixelPoint p, std::int32_t seconds, std::int32_t viewWidth,
+bool AddTrackPosition(Track& track, PixelPoint p, std::int32_t seconds, std::int32_t viewWidth,
                       std::int32_t viewHeight);
 // Sets lineEnd once every position is in.
-void EndTrackLine(SunTrack& track);
+void EndTrackLine(Track& track);
 
 // "HH:MM" of a track position's time: 06:04, never 6:4.
 std::string TrackLabel(std::int32_t seconds);
 
 // The two text lines drawn at the top left of the overlay.
 std::string TrackDateLine(double selectedDate);     // "年月日： 2013/04/21"
-std::string TrackEventLine(const SunTrack& track);  // "日の出時刻： 5:16:40" or "日の入時刻： …"
+std::string TrackEventLine(const Track& track);  // "日の出時刻： 5:16:40" or "日の入時刻： …"
 
 // The message shown when no position lies inside the view:
 // "2013/04/21には描画範囲内に太陽は来ません".

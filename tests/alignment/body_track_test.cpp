@@ -1,4 +1,4 @@
-#include "alignment/sun_track.h"
+#include "alignment/body_track.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +19,17 @@ ViewFields FieldsFor(const GeoPoint& viewpoint) {
     return ComputeViewFields(ComputeViewDirections(LoadEmbeddedHeightGrid(), viewpoint), viewWidth, viewHeight);
 }
 
-SunTrack TrackFor(const GeoPoint& viewpoint, double date, double semidiameter = 0.2667) {
+Track TrackFor(const GeoPoint& viewpoint, double date, double semidiameter = 0.2667) {
     const ViewFields fields = FieldsFor(viewpoint);
     SunriseState state;
     return ComputeSunTrack({fields.Projection(), viewWidth, viewHeight, date, viewpoint, semidiameter}, state);
 }
 
-TEST(SunTrack, SunriseOverTheSummitFromTanukiLake) {
+TEST(Track, SunriseOverTheSummitFromTanukiLake) {
     // 2013/04/21, the day the search finds, with the crossing in the minute before 6:05.
     const GeoPoint tanuki{35.345873f, 138.558366f, 669};
     const ViewFields fields = FieldsFor(tanuki);
-    const SunTrack track = TrackFor(tanuki, EncodeDate(2013, 4, 21));
+    const Track track = TrackFor(tanuki, EncodeDate(2013, 4, 21));
     EXPECT_EQ(track.riseMode, 1);
     EXPECT_EQ(track.trackInView, 1);
     EXPECT_FALSE(track.cutAtCapacity);
@@ -52,7 +52,7 @@ TEST(SunTrack, SunriseOverTheSummitFromTanukiLake) {
     ASSERT_GE(below, 0);
     EXPECT_GE(track.trackSeconds[below], 6 * 3600 + 3 * 60);
     EXPECT_LE(track.trackSeconds[below], 6 * 3600 + 5 * 60);
-    EXPECT_NEAR(track.trackX[below], summit.x, 2 * track.sunRadiusPixels);
+    EXPECT_NEAR(track.trackX[below], summit.x, 2 * track.radiusPixels);
     // The connecting line ends at the first position above y = 2.
     EXPECT_LT(track.trackY[track.lineEnd], 2);
     EXPECT_GE(track.trackY[track.lineEnd - 1], 2);
@@ -60,9 +60,9 @@ TEST(SunTrack, SunriseOverTheSummitFromTanukiLake) {
     EXPECT_EQ(TrackDateLine(EncodeDate(2013, 4, 21)), "年月日： 2013/04/21");
 }
 
-TEST(SunTrack, SunsetSideRunsBackwardFromTheSunsetMinute) {
+TEST(Track, SunsetSideRunsBackwardFromTheSunsetMinute) {
     const GeoPoint kugenuma{35.315790f, 139.465682f, 4};
-    const SunTrack track = TrackFor(kugenuma, EncodeDate(2013, 9, 9));
+    const Track track = TrackFor(kugenuma, EncodeDate(2013, 9, 9));
     EXPECT_EQ(track.riseMode, 0);
     EXPECT_EQ(track.trackInView, 1);
     EXPECT_EQ(track.trackSeconds[0], static_cast<std::int32_t>(track.eventTime * 1440) * 60);
@@ -73,24 +73,24 @@ TEST(SunTrack, SunsetSideRunsBackwardFromTheSunsetMinute) {
 }
 
 // A projection made up for the cases below: summit azimuth, centre altitude, scale.
-SunTrack SyntheticTrack(float summitAzimuth, float centreAltitude, float pixelsPerDegree, double semidiameter) {
+Track SyntheticTrack(float summitAzimuth, float centreAltitude, float pixelsPerDegree, double semidiameter) {
     const ViewProjection projection{summitAzimuth, centreAltitude, pixelsPerDegree, viewWidth / 2, viewHeight / 2};
     SunriseState state;
     return ComputeSunTrack({projection, viewWidth, viewHeight, EncodeDate(2013, 4, 21), {35.3f, 138.5f, 0}, semidiameter},
                            state);
 }
 
-TEST(SunTrack, SidesSizesCapacityAndMisses) {
+TEST(Track, SidesSizesCapacityAndMisses) {
     EXPECT_EQ(SyntheticTrack(180.0f, 3, 20, 0.2667).riseMode, 1);  // exactly 180: the sunrise side
     EXPECT_EQ(SyntheticTrack(180.01f, 3, 20, 0.2667).riseMode, 0);
 
-    const SunTrack sized = SyntheticTrack(90, 3, 21, 0.2667);  // 5.6007 px
-    EXPECT_EQ(sized.sunRadiusPixels, 5);
-    EXPECT_EQ(sized.sunDiameterPixels, 11);  // trunc of the doubled product, not twice the radius
+    const Track sized = SyntheticTrack(90, 3, 21, 0.2667);  // 5.6007 px
+    EXPECT_EQ(sized.radiusPixels, 5);
+    EXPECT_EQ(sized.diameterPixels, 11);  // trunc of the doubled product, not twice the radius
 
     // The view's top far above the sun's highest altitude: the track fills its 151 positions and
     // stops there, never reaching y = -10, and no position is inside the view.
-    const SunTrack full = SyntheticTrack(90, 89, 20, 0.2667);
+    const Track full = SyntheticTrack(90, 89, 20, 0.2667);
     EXPECT_EQ(full.trackCount, trackCapacity);
     EXPECT_TRUE(full.cutAtCapacity);
     EXPECT_EQ(full.trackInView, 0);
@@ -98,17 +98,17 @@ TEST(SunTrack, SidesSizesCapacityAndMisses) {
     EXPECT_EQ(TrackOutOfViewMessage(EncodeDate(2013, 4, 21)), "2013/04/21には描画範囲内に太陽は来ません");
 }
 
-TEST(SunTrack, LabelsHaveTwoDigits) {
+TEST(Track, LabelsHaveTwoDigits) {
     EXPECT_EQ(TrackLabel(6 * 3600 + 4 * 60), "06:04");
     EXPECT_EQ(TrackLabel(16 * 3600 + 36 * 60), "16:36");
     EXPECT_EQ(TrackLabel(0), "00:00");
 }
 
 // A three-step track: x, y, seconds per step.
-SunTrack Track(int riseMode, std::vector<std::array<int, 3>> steps, int radius = 6) {
-    SunTrack t;
+Track TrackThrough(int riseMode, std::vector<std::array<int, 3>> steps, int radius = 6) {
+    Track t;
     t.riseMode = riseMode;
-    t.sunRadiusPixels = radius;
+    t.radiusPixels = radius;
     t.trackCount = static_cast<int>(steps.size());
     for (size_t i = 0; i < steps.size(); ++i) {
         t.trackX[i] = steps[i][0];
@@ -120,12 +120,12 @@ SunTrack Track(int riseMode, std::vector<std::array<int, 3>> steps, int radius =
 
 TEST(TimeScrub, SegmentPointAndTime) {
     const double day = EncodeDate(2013, 4, 21);
-    const SunTrack rising = Track(1, {{100, 200, 21600}, {110, 190, 21720}, {120, 180, 21840}});
-    const SunTrack setting = Track(0, {{120, 180, 61200}, {110, 190, 61080}, {100, -5, 60960}, {90, 20, 60840}});
-    const SunTrack looping = Track(1, {{100, 200, 21600}, {120, 190, 21720}, {110, 180, 21840}, {130, 170, 21960}});
+    const Track rising = TrackThrough(1, {{100, 200, 21600}, {110, 190, 21720}, {120, 180, 21840}});
+    const Track setting = TrackThrough(0, {{120, 180, 61200}, {110, 190, 61080}, {100, -5, 60960}, {90, 20, 60840}});
+    const Track looping = TrackThrough(1, {{100, 200, 21600}, {120, 190, 21720}, {110, 180, 21840}, {130, 170, 21960}});
     struct Case {
         const char* what;
-        const SunTrack* track;
+        const Track* track;
         int x;
         int segment, y;  // segment -1: nothing under the mouse
         const char* text;
@@ -157,7 +157,7 @@ TEST(TimeScrub, SegmentPointAndTime) {
 
 TEST(TimeScrub, InactiveWithoutTrackOrBelowTheView) {
     const double day = EncodeDate(2013, 4, 21);
-    const SunTrack rising = Track(1, {{100, 200, 21600}, {110, 190, 21720}});
+    const Track rising = TrackThrough(1, {{100, 200, 21600}, {110, 190, 21720}});
     EXPECT_FALSE(ScrubTrack(rising, false, viewHeight, day, 105, 50));
     EXPECT_FALSE(ScrubTrack(rising, true, viewHeight, day, 105, viewHeight));
     const auto p = ScrubTrack(rising, true, viewHeight, day, 105, viewHeight - 1);
