@@ -1,12 +1,15 @@
 #pragma once
 // The window as the tests drive it: its controls found by their names, as a screenshot or a
 // user's script finds them.
+#include <QCalendarWidget>
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QRadioButton>
+#include <QWebEngineView>
 #include <QtGlobal>
 
 #include "app/window/tform1.h"
@@ -50,4 +53,25 @@ public:
     QPushButton* const Button41 = Control<QPushButton>("Button41");
     QPushButton* const Button9 = Control<QPushButton>("Button9");
     QPushButton* const Button31 = Control<QPushButton>("Button31");
+    QPushButton* const Button29 = Control<QPushButton>("Button29");
+    QFrame* const Panel5 = Control<QFrame>("Panel5");
+    QWebEngineView* const WebBrowser1 = Control<QWebEngineView>("WebBrowser1");
+    QFrame* const Panel11 = Control<QFrame>("Panel11");
+    QLabel* const Label26 = Control<QLabel>("Label26");
+    QLabel* const Label27 = Control<QLabel>("Label27");
+    QLineEdit* const Edit23 = Control<QLineEdit>("Edit23");
+    QLabel* const Label29 = Control<QLabel>("Label29");
+    QLabel* const Label30 = Control<QLabel>("Label30");
+    QLabel* const Label31 = Control<QLabel>("Label31");
+    QLabel* const Label32 = Control<QLabel>("Label32");
+    QPushButton* const Button35 = Control<QPushButton>("Button35");
+    QPushButton* const Button7 = Control<QPushButton>("Button7");
+    QCheckBox* const CheckBox1 = Control<QCheckBox>("CheckBox1");
+    QFrame* const Panel12 = Control<QFrame>("Panel12");
+    QLabel* const Panel13 = Control<QLabel>("Panel13");
+    QRadioButton* const RadioButton9 = Control<QRadioButton>("RadioButton9");
+    QCalendarWidget* const MonthCalendar2 = Control<QCalendarWidget>("MonthCalendar2");
+
+    // The map face's reading of the clicked point, as the page's notification runs it.
+    void WebBrowser1CommandStateChange() { mapPanel().ReadClickedPoint(); }
 };

@@ -137,7 +137,6 @@ void TForm1::ConnectHandlers() {
     connect(Button42, &QPushButton::clicked, this, [this] { Button42Click(); });
     connect(Button44, &QPushButton::clicked, this, [this] { Button44Click(); });
     connect(Button45, &QPushButton::clicked, this, [this] { Button45Click(); });
-    connect(Button38, &QPushButton::clicked, this, [this] { ShowHelp(); });
     connect(register_, &RegisterPanel::helpClicked, this, [this] { ShowHelp(); });
     connect(register_, &RegisterPanel::registerClicked, this, [this] { Button31Click(); });
     connect(register_, &RegisterPanel::cancelClicked, this, [this] { Button37Click(); });

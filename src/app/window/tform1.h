@@ -24,6 +24,7 @@
 
 #include "app/window/choices/choices_panel.h"
 #include "app/window/information/information_panel.h"
+#include "app/window/map/map_panel.h"
 #include "app/window/register/register_panel.h"
 #include "app/window/shared/window_services.h"
 #include "app/window/shared/window_state.h"
@@ -89,7 +90,6 @@ public:
     QPushButton* Button10 = nullptr;
     QPushButton* Button11 = nullptr;
     QPushButton* Button39 = nullptr;
-    QPushButton* Button29 = nullptr;
     QPushButton* Button32 = nullptr;
     QLabel* Label22 = nullptr;
     QLabel* Label21 = nullptr;
@@ -99,28 +99,6 @@ public:
     QLabel* Label9Notice = nullptr;
     QFrame* Panel10 = nullptr;
     QWebEngineView* WebBrowser2 = nullptr;
-
-    // Map face.
-    QFrame* Panel5 = nullptr;
-    QLabel* Label17 = nullptr;
-    QWebEngineView* WebBrowser1 = nullptr;
-    QFrame* Panel11 = nullptr;
-    QLabel *Label18 = nullptr, *Label19 = nullptr, *Label20 = nullptr;
-    QLabel *Label26 = nullptr, *Label27 = nullptr;
-    QLineEdit* Edit23 = nullptr;
-    QPushButton* Button43 = nullptr;
-    QLabel *Label30 = nullptr, *Label31 = nullptr, *Label32 = nullptr;
-    QPushButton* Button35 = nullptr;
-    QPushButton* Button7 = nullptr;
-    QPushButton* Button38 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QFrame* Panel12 = nullptr;
-    QRadioButton* RadioButton8 = nullptr;
-    QRadioButton* RadioButton9 = nullptr;
-    QCalendarWidget* MonthCalendar2 = nullptr;
-    QLabel* Label29 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QLabel* Panel13 = nullptr;
 
     QTimer* Timer1 = nullptr;
 
@@ -137,11 +115,9 @@ public:
     void Panel4Click();
 
     void PrepareFirstView();
-    void ResetPickerPage();
     // The browser engine starts after the first paint, with the mini-map's view (its start takes
     // a good part of a second), or earlier when a map needs it first.
     void StartBrowsers();
-    void EnsurePickerBrowser();  // WebBrowser1's page with the click listener, set up once
     double FirstPaintMilliseconds() const { return firstPaintMs_; }  // since the program's start; -1: not yet
 
     // Messages to the user. Tests replace the two sinks to read the texts and give the answers.
@@ -210,23 +186,16 @@ public:
     std::unique_ptr<LibraryLock> WaitForLibraryLock(const std::string& libraryPath) override;
 
     // Maps.
-    std::string LeafletBaseUrl() const;
     void ShowMiniMap(bool reloadFirst);
     void Button42Click();
     void WebBrowser2NavigateComplete2();
 
     // The map face: picking a new viewpoint.
+    MapPanel& mapPanel() { return *map_; }
     void Button29Click();
-    void CheckBox1Click();
-    void MonthCalendar2Click();
-    void RefreshPickerPage();
-    void WebBrowser1NavigateComplete2();
-    void WebBrowser1CommandStateChange();  // after a click has written the page's inputs
-    void Button43Click();
-    void Button35Click();
+    void ConfirmPickedPoint(const QString& latitude, const QString& longitude, const QString& elevation);
     void Button7Click();
     void Button33Click();
-    static constexpr int elevationTimeoutMs = 5000;  // the elevation service's answer, at most
 
     // The register panel.
     void Button31Click();
@@ -263,13 +232,6 @@ private:
     std::string NextMoonDayText();  // that line for the current entry; empty when none
     void MarkCalendarDays(const QList<QPair<QDate, QString>>& days);  // bold, with the day's text as hint
     void ClearCalendarMarks();
-    // The picker's labels and caption from the model chosen: `standard`, or the precise model's days.
-    PickedPointLabels PickedPointLabelsOfTheModel(const AlignmentResults& standard);
-    void SetUpPickerBrowser();
-    QString ElevationService() const;
-    void LookUpElevation(const PickDecision& pick);
-    void AcceptPickedPoint(const PickDecision& pick, const ElevationReply& answer);
-    void SearchPickedPoint();
     void DrawConfirmedPoint();  // the view from the point on the register panel, with its mini-map
     void RememberMapBounds();
     void NoteFrame();  // the window manager's frame around the client area, while it is known
@@ -282,6 +244,7 @@ private:
     InformationPanel* information_ = nullptr;
     ViewPanel* view_ = nullptr;
     RegisterPanel* register_ = nullptr;
+    MapPanel* map_ = nullptr;
     AppState& state_ = window_.app;
     DaysShownFor searchingFor_ = DaysShownFor::none;  // where the search under way shows its days
     FoundViewpoint lastFound_;       // the entry the last lookup found
@@ -290,17 +253,10 @@ private:
     MapWindowBounds mapBounds_;
     QSize frame_{0, 0};  // outer size less client size, as the window manager last framed it
     bool shown_ = false;
-    bool guideLinesShown_ = false;
-    std::string lastPickedLatText_, lastPickedLonText_;  // the last accepted click's texts
-    std::string elevationText_;                          // the last looked-up elevation, as shown
-    ConfirmedPoint confirmed_;                           // the point the map face confirmed
-    QNetworkAccessManager* network_ = nullptr;
-    QNetworkReply* elevationReply_ = nullptr;            // the lookup under way, if any
     std::optional<std::vector<std::string>> startupReport_{std::in_place};  // problems met while starting
     bool libraryKeptReadOnly_ = false;  // the user chose to read a library that cannot be saved
     double firstPaintMs_ = -1;
     bool browsersStarted_ = false;
-    bool pickerBrowserReady_ = false;
     Track track_;                                     // the last track drawn
     ScrubPoint scrub_;                                   // the sun under the mouse; x 0: none
     int standardDayListWidth_ = 0;                       // ComboBox1's width for dates alone

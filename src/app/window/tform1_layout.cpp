@@ -11,6 +11,7 @@
 
 #include "app/window/choices/choices_panel.h"
 #include "app/window/information/information_panel.h"
+#include "app/window/map/map_panel.h"
 #include "app/window/register/register_panel.h"
 #include "app/window/shared/control_rows.h"
 #include "app/window/shared/japanese_look.h"
@@ -40,7 +41,6 @@ void TForm1::CreateControls() {
         {&F::Button10, "Button10", {23, 151, 130, 20}, "ダイヤモンド富士を表示", "この地点からのダイアモンド富士を表示します"},
         {&F::Button11, "Button11", {163, 151, 130, 20}, "太陽を隠す", "太陽の表示を隠します", disabled},
         {&F::Button39, "Button39", {336, 151, 130, 20}, "日の出　日の入り計算"},
-        {&F::Button29, "Button29", {22, 193, 130, 20}, "新しいビューポイント", "クリックすると地図を表示。　見たい場所をクリック"},
         {&F::Button32, "Button32", {368, 192, 33, 20}, "?", "左クリックでHELP表示、右クリックでQuessaのHP表示", bold},
         {&F::Label22, "Label22", {417, 196, 0, 0}, "QuessaのHP", "", small},
         {&F::Label21, "Label21", {783, 6, 0, 0}, "ﾀﾞｲﾔﾓﾝﾄﾞ富士が見える日", "", hidden},
@@ -107,63 +107,8 @@ void TForm1::CreateControls() {
     view_ = new ViewPanel(this, Panel4, window_, *this);
     connect(view_, &ViewPanel::pointerEnteredLensBox, this, [this] { HideScrubMarker(); });
 
-    // --- Map face ---
-    MakeControls(this, this, {{&F::Panel5, "Panel5", {0, 0, normalClientWidth, normalClientHeight}, "",
-                               "地図をクリックして撮影地点を決定します", hidden, panelGrey}});
-    MakeControls(this, Panel5, {
-        {&F::Label17, "Label17", {10, 12, 0, 0}, "富士山の見えるビューポイントをクリックして緯度、経度、標高を取得します"},
-        {&F::WebBrowser1, "WebBrowser1", {}},
-        {&F::Panel11, "Panel11", {0, 40, 241, 533}, "", "", 0, light3D},
-    });
-    MakeControls(this, Panel11, {
-        {&F::Label18, "Label18", {14, 25, 0, 0}, "緯度"},
-        {&F::Label19, "Label19", {14, 44, 0, 0}, "経度"},
-        {&F::Label20, "Label20", {14, 63, 0, 0}, "標高"},
-        {&F::Label26, "Label26", {43, 25, 120, 0}},
-        {&F::Label27, "Label27", {43, 43, 120, 0}},
-        {&F::Edit23, "Edit23", {43, 61, 70, 20}},
-        {&F::Button43, "Button43", {120, 61, 60, 20}, "再描画"},
-        {&F::Label31, "Label31", {14, 88, 0, 0}, " ﾀﾞｲﾔﾓﾝﾄﾞ富士の見える日　", "", hidden},
-        {&F::Label30, "Label30", {14, 108, 220, 0}, "", "", hidden},
-        {&F::Label32, "Label32", {14, 126, 220, 0}, "", "", hidden},
-        {&F::Button35, "Button35", {14, 147, 210, 24}, "この地点から富士山表示", "タワー等の高い場所では標高を修正してから押してください", disabled},
-        {&F::Button7, "Button7", {14, 176, 170, 24}, "キャンセル"},
-        {&F::Button38, "Button38", {194, 176, 30, 24}, "?", "", bold},
-        {&F::CheckBox1, "CheckBox1", {14, 214, 210, 20}, "日付毎の参考図表示"},
-        {&F::Panel12, "Panel12", {5, 238, 231, 290}, "", "", hidden, light3D},
-    });
-    MakeControls(this, Panel12, {
-        {&F::RadioButton8, "RadioButton8", {10, 4, 80, 18}, "夕日"},
-        {&F::RadioButton9, "RadioButton9", {100, 4, 80, 18}, "朝日"},
-        {&F::Label29, "Label29", {10, 26, 210, 0}},
-        {&F::MonthCalendar2, "MonthCalendar2", {5, 44, 221, 167}},
-        {&F::Memo1, "Memo1", {5, 214, 221, 72}},
-    });
-    MakeControls(this, Panel5, {{&F::Panel13, "Panel13", {0, 43, 255, 30}, "", "", hidden | exactBox}});
-    SetTextColour(Label17, Qt::white);
-    {
-        QFont f = Label17->font();
-        f.setPixelSize(13);
-        Label17->setFont(f);
-        Label17->adjustSize();
-    }
-    WebBrowser1->setToolTip(Label17->text());
-    RadioButton8->setChecked(true);
-    Label30->setWordWrap(true);  // the lookup's failure message takes two lines
-    Label30->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label30->setFixedHeight(2 * Label30->fontMetrics().lineSpacing() + 2);
-    Memo1->setReadOnly(true);
-    Panel13->setAlignment(Qt::AlignCenter);
-    Panel13->setAutoFillBackground(true);
-    {
-        QPalette p = Panel13->palette();
-        p.setColor(QPalette::Window, QColor(255, 0, 0));
-        p.setColor(QPalette::WindowText, Qt::white);
-        Panel13->setPalette(p);
-        QFont f = Panel13->font();
-        f.setPixelSize(19);
-        Panel13->setFont(f);
-    }
+    // --- Map face, over everything ---
+    map_ = new MapPanel(this, Panel4, window_, *this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

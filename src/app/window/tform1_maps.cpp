@@ -14,14 +14,10 @@
 
 namespace tovenka {
 
-std::string TForm1::LeafletBaseUrl() const {
-    return FileFolderAddress(LeafletFolderPath(state_.paths.resourceFolder));
-}
-
 void TForm1::ShowMiniMap(bool reloadFirst) {
     const std::string& path = state_.paths.miniMapPagePath;
     const PageWriteResult written =
-        WritePage(path, WriteMiniMapPage(state_.viewpoint.latitude, state_.viewpoint.longitude, LeafletBaseUrl()));
+        WritePage(path, WriteMiniMapPage(state_.viewpoint.latitude, state_.viewpoint.longitude, window_.LeafletBaseUrl()));
     if (!written.ok()) return;  // the mini-map is a convenience: the view stands without it
     if (QFile::exists(QString::fromStdString(path)) && online_) {
         if (reloadFirst) WebBrowser2->triggerPageAction(QWebEnginePage::Reload);
@@ -41,7 +37,7 @@ void TForm1::Button42Click() {
         points.push_back({f[entry_field::name], f[entry_field::latitude], f[entry_field::longitude], f[entry_field::firstDate], f[entry_field::secondDate]});
     }
     const std::string& path = state_.paths.listMapPagePath;
-    const PageWriteResult written = WritePage(path, ShowRegisteredPointsMap(points, LeafletBaseUrl()));
+    const PageWriteResult written = WritePage(path, ShowRegisteredPointsMap(points, window_.LeafletBaseUrl()));
     if (!written.ok()) {
         ReportError("登録一覧図を書き込めませんでした: " + path + " " + written.detail);
         return;

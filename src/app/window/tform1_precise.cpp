@@ -8,16 +8,13 @@
 #include "alignment/moon_display.h"
 #include "alignment/precise_display.h"
 #include "app/window_mode.h"
+#include "app/window/shared/summit_point_note.h"
 #include "app/window/tform1.h"
 
 namespace tovenka {
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-// Shown over a caption that names the summit point instead of the skyline.
-const QString summitPointNote =
-    QStringLiteral("この地点は地形データの範囲内にあるため、稜線の代わりに山頂点（標高3750m）で計算しています");
 
 }  // namespace
 
@@ -44,7 +41,7 @@ void TForm1::ShowDayListModel(const PreciseAim* aim, bool moon) {
         standardDayListCaption_ = Label21->text();
     }
     Label21->setText(!aim ? standardDayListCaption_ : moon ? Q(MoonDayListCaption(*aim)) : Q(PreciseDayListCaption(*aim)));
-    Label21->setToolTip(aim && !aim->onSkyline() ? summitPointNote : QString());
+    Label21->setToolTip(aim && !aim->onSkyline() ? SummitPointNote() : QString());
     Label21->adjustSize();
     int width = standardDayListWidth_;
     if (aim) {
@@ -81,47 +78,6 @@ void TForm1::RunPreciseAlignmentSearch() {
     } else if (const auto message = AlignmentMessage(found.status)) {
         ShowMessage(Q(*message));
     }
-}
-
-PickedPointLabels TForm1::PickedPointLabelsOfTheModel(const AlignmentResults& standard) {
-    if (window_.body() == Body::moon) {
-        const PreciseAim& aim = window_.PreciseAimHere();
-        const MoonDays found = SearchMoonDays(aim, Today());
-        Label31->setText(Q(MoonPickerCaption(aim)));
-        Label31->setToolTip(aim.onSkyline() ? QString() : summitPointNote);
-        Label31->adjustSize();
-        // The first two moon days, or "ここからは見えません".
-        PickedPointLabels labels = AlignmentLabels(static_cast<int>(found.days.size()), {}, {});
-        if (!found.days.empty()) {
-            labels.label30 = MoonDayText(found.days[0]);
-            labels.showLabel30 = labels.showLabel31 = true;
-        }
-        if (found.days.size() >= 2) {
-            labels.label32 = MoonDayText(found.days[1]);
-            labels.showLabel32 = true;
-        }
-        if (found.status == PreciseSearchStatus::outsideYears) labels.label30 = PreciseYearsMessage();
-        return labels;
-    }
-    if (window_.model() != Model::precise) {
-        Label31->setText(Q(std::string(alignmentDaysCaption)));
-        Label31->setToolTip(QString());
-        Label31->adjustSize();
-        return AlignmentLabels(standard.alignmentCount, standard.alignmentDates, standard.alignmentTimes);
-    }
-    const PreciseAim& aim = window_.PreciseAimHere();
-    const PreciseDays found = SearchPreciseDays(aim, Today());
-    Label31->setText(Q(PrecisePickerCaption(aim)));
-    Label31->setToolTip(aim.onSkyline() ? QString() : summitPointNote);
-    Label31->adjustSize();
-    std::vector<double> dates, times;
-    for (const PreciseEvent& day : found.days) {
-        dates.push_back(PreciseDayDate(day));
-        times.push_back(PreciseDayTime(day));
-    }
-    PickedPointLabels labels = AlignmentLabels(static_cast<int>(found.days.size()), dates, times);
-    if (found.status == PreciseSearchStatus::outsideYears) labels.label30 = PreciseYearsMessage();
-    return labels;
 }
 
 }  // namespace tovenka

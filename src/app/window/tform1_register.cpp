@@ -23,7 +23,7 @@ void TForm1::Button31Click() {
     ShowSelectedViewpoint();
     windowMode_ = WindowMode::startup;
     register_->Hide();
-    Panel5->hide();
+    map_->Hide();
 }
 
 void TForm1::Button37Click() {
@@ -32,7 +32,7 @@ void TForm1::Button37Click() {
     ShowViewpointAndMiniMap();
     HideDayList();
     register_->Hide();
-    Panel5->hide();
+    map_->Hide();
 }
 
 }  // namespace tovenka

@@ -89,12 +89,7 @@ void TForm1::FormCreate() {
     ApplyWindowMode();
     const QSize screen = ScreenSize(this);
     mapBounds_ = InitialMapWindowBounds(screen.width(), screen.height());
-    const MapFaceLayout l = StartupMapFaceLayout(normalClientWidth, Panel11->width(), Panel13->width());
-    WebBrowser1->setGeometry(l.webBrowser1.left, l.webBrowser1.top, l.webBrowser1.width, l.webBrowser1.height);
-    Panel13->move(l.panel13Left, l.panel13Top);
-    Panel11->setGeometry(l.panel11.left, l.panel11.top, l.panel11.width, l.panel11.height);
-    Memo1->setPlainText(QStringLiteral("指定した日付にﾀﾞｲﾔﾓﾝﾄﾞ富士が見える概略の場所を表示しています。\r\n"
-                                       "想定標高を５０ｍで計算していますので高い山などでは地図をクリックして標高、日付を確認してください。"));
+    map_->LayOutAtStart(normalClientWidth);
     ConnectHandlers();
     PrepareFirstView();
 
@@ -113,7 +108,7 @@ void TForm1::PrepareFirstView() {
         ShowSelectedViewpoint();
     }
     // The mini-map follows once the window has been painted (StartBrowsers).
-    ResetPickerPage();
+    map_->ResetPickerPage();
 }
 
 void TForm1::StartBrowsers() {
@@ -122,20 +117,6 @@ void TForm1::StartBrowsers() {
     const PhaseTimer timer("browser-start");
     WebBrowser2->show();
     ShowMiniMap(false);
-}
-
-void TForm1::EnsurePickerBrowser() {
-    if (pickerBrowserReady_) return;
-    pickerBrowserReady_ = true;
-    SetUpPickerBrowser();
-}
-
-void TForm1::ResetPickerPage() {
-    // A picker page left over from an earlier run is removed; one that cannot be removed is shown.
-    if (!DeletePageIfExists(state_.paths.pickerPagePath) && online_) {
-        EnsurePickerBrowser();
-        WebBrowser1->load(QUrl::fromLocalFile(QString::fromStdString(state_.paths.pickerPagePath)));
-    }
 }
 
 void TForm1::RefreshLibraryWithProgress() {
@@ -225,14 +206,7 @@ void TForm1::FormResize() {
         if (width() != normalClientWidth || height() != normalClientHeight) resize(normalClientWidth, normalClientHeight);
         return;
     }
-    if (!Panel5) return;
-    const MapFaceLayout l =
-        LayOutMapFace(width(), height(), frameGeometry().width(), Panel11->width(), Label17->width(), Panel13->width());
-    Panel5->setGeometry(l.panel5.left, l.panel5.top, l.panel5.width, l.panel5.height);
-    WebBrowser1->setGeometry(l.webBrowser1.left, l.webBrowser1.top, l.webBrowser1.width, l.webBrowser1.height);
-    Panel11->setGeometry(l.panel11.left, l.panel11.top, l.panel11.width, l.panel11.height);
-    Label17->move(l.label17Left, Label17->y());
-    Panel13->move(l.panel13Left, l.panel13Top);
+    if (map_) map_->LayOut(width(), height(), frameGeometry().width());
 }
 
 void TForm1::FormShow() {
@@ -241,7 +215,7 @@ void TForm1::FormShow() {
 
 void TForm1::CheckOnline() {
     online_ = environment_.onlineOverride >= 0 ? environment_.onlineOverride == 1 : ProbeOnline();
-    Button29->setEnabled(online_);
+    map_->SetOnline(online_);
     Panel9->setVisible(!online_);
 }
 

@@ -163,7 +163,6 @@ void TForm1::ComboBox1Click() {
 void TForm1::Button41Click() {
     const std::optional<ConfirmedPoint> point = register_->TypedPoint();
     if (point) {
-        confirmed_ = *point;
         state_.viewpoint.latitude = static_cast<float>(point->latitude);
         state_.viewpoint.longitude = static_cast<float>(point->longitude);
         state_.viewpoint.elevation = static_cast<float>(point->elevation);
@@ -171,7 +170,7 @@ void TForm1::Button41Click() {
         const bool draw = distance.check != DistanceCheck::AskFar || AskYesNo(QString::fromStdString(distance.message));
         if (draw) DrawConfirmedPoint();
     }
-    Panel5->hide();
+    map_->Hide();
     register_->Show();
 }
 

@@ -2,6 +2,8 @@
 
 #include "alignment/precise_display.h"
 #include "app/window/shared/settings.h"
+#include "web/leaflet_files.h"
+#include "web/page_file.h"
 
 namespace tovenka {
 
@@ -26,6 +28,10 @@ void WindowState::RestoreChoices() {
 
 GeoPoint WindowState::CurrentViewpoint() const {
     return {app.viewpoint.latitude, app.viewpoint.longitude, app.viewpoint.elevation};
+}
+
+std::string WindowState::LeafletBaseUrl() const {
+    return FileFolderAddress(LeafletFolderPath(app.paths.resourceFolder));
 }
 
 const PreciseAim& WindowState::PreciseAimFor(const GeoPoint& v) {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QObject>
 #include <memory>
+#include <string>
 
 #include "app/window/shared/app_state.h"
 #include "base/choices.h"
@@ -39,6 +40,8 @@ public:
     void RestoreChoices();
 
     GeoPoint CurrentViewpoint() const;
+    // The address the map pages load Leaflet from.
+    std::string LeafletBaseUrl() const;
     // The precise target of a viewpoint, kept while the viewpoint stays the same.
     const PreciseAim& PreciseAimFor(const GeoPoint& viewpoint);
     const PreciseAim& PreciseAimHere() { return PreciseAimFor(CurrentViewpoint()); }
