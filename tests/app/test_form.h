@@ -3,6 +3,7 @@
 // user's script finds them.
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,6 +72,14 @@ public:
     QLabel* const Panel13 = Control<QLabel>("Panel13");
     QRadioButton* const RadioButton9 = Control<QRadioButton>("RadioButton9");
     QCalendarWidget* const MonthCalendar2 = Control<QCalendarWidget>("MonthCalendar2");
+    QComboBox* const ComboBox3 = Control<QComboBox>("ComboBox3");
+    QRadioButton* const RadioButton5 = Control<QRadioButton>("RadioButton5");
+    QLabel* const Label12 = Control<QLabel>("Label12");
+    QPushButton* const Button12 = Control<QPushButton>("Button12");
+    QPushButton* const Button44 = Control<QPushButton>("Button44");
+    QPushButton* const Button45 = Control<QPushButton>("Button45");
+    QWebEngineView* const WebBrowser2 = Control<QWebEngineView>("WebBrowser2");
+    QFrame* const Panel10 = Control<QFrame>("Panel10");
 
     // The map face's reading of the clicked point, as the page's notification runs it.
     void WebBrowser1CommandStateChange() { mapPanel().ReadClickedPoint(); }

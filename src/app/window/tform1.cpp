@@ -2,6 +2,7 @@
 #include "app/window/tform1.h"
 
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QDate>
@@ -46,6 +47,11 @@ double TForm1::Today() const {
     if (environment_.today > 0) return environment_.today;
     const QDate d = QDate::currentDate();
     return EncodeDate(d.year(), d.month(), d.day());
+}
+
+QString TForm1::AskSaveName(const QString& fileName, const QString& title, const QString& filter) {
+    const QString suggested = QString::fromStdString(environment_.documentsFolder) + QLatin1Char('/') + fileName;
+    return saveNameSink ? saveNameSink(suggested) : QFileDialog::getSaveFileName(this, title, suggested, filter);
 }
 
 namespace {
@@ -128,15 +134,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::ConnectHandlers() {
-    connect(ComboBox3, &QComboBox::activated, this, [this] { ComboBox3Change(); });
-    connect(ComboBox3->lineEdit(), &QLineEdit::returnPressed, this, [this] { ComboBox3Change(); });
-    connect(RadioButton5, &QRadioButton::clicked, this, [this] { RadioButton5Click(); });
-    connect(RadioButton6, &QRadioButton::clicked, this, [this] { RadioButton6Click(); });
-    connect(RadioButton7, &QRadioButton::clicked, this, [this] { RadioButton7Click(); });
-    connect(Button12, &QPushButton::clicked, this, [this] { Button12Click(); });
-    connect(Button42, &QPushButton::clicked, this, [this] { Button42Click(); });
-    connect(Button44, &QPushButton::clicked, this, [this] { Button44Click(); });
-    connect(Button45, &QPushButton::clicked, this, [this] { Button45Click(); });
+    library_->Connect();
+    connect(library_, &LibraryPanel::listChosen, this, [this] { ComboBox3Change(); });
+    connect(library_, &LibraryPanel::dateListChosen, this, [this] { ShowViewpointAndMiniMap(); });
+    connect(library_, &LibraryPanel::entryDeleted, this, [this] { ShowViewpointAndMiniMap(); });
+    connect(library_, &LibraryPanel::entryEdited, this, [this](const std::string& name) { EntryEdited(name); });
     connect(register_, &RegisterPanel::helpClicked, this, [this] { ShowHelp(); });
     connect(register_, &RegisterPanel::registerClicked, this, [this] { Button31Click(); });
     connect(register_, &RegisterPanel::cancelClicked, this, [this] { Button37Click(); });

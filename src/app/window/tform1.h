@@ -24,6 +24,7 @@
 
 #include "app/window/choices/choices_panel.h"
 #include "app/window/information/information_panel.h"
+#include "app/window/library/library_panel.h"
 #include "app/window/map/map_panel.h"
 #include "app/window/register/register_panel.h"
 #include "app/window/shared/window_services.h"
@@ -73,20 +74,10 @@ public:
     const QImage& viewPicture() const { return view_->picture(); }
     const QImage& sunOverlay() const { return window_.overlay; }
     double Today() const override;
+    QString AskSaveName(const QString& fileName, const QString& title, const QString& filter) override;
 
     // Controls, named as the program names them. Normal face: the control band and its panels.
     QFrame* Panel4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QComboBox* ComboBox3 = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QRadioButton* RadioButton5 = nullptr;
-    QRadioButton* RadioButton6 = nullptr;
-    QRadioButton* RadioButton7 = nullptr;
-    QPushButton* Button12 = nullptr;
-    QPushButton* Button42 = nullptr;
-    QPushButton* Button44 = nullptr;  // edit the chosen entry
-    QPushButton* Button45 = nullptr;  // the coming days as an iCalendar file
-    QLabel* Label12 = nullptr;
     QPushButton* Button10 = nullptr;
     QPushButton* Button11 = nullptr;
     QPushButton* Button39 = nullptr;
@@ -97,8 +88,6 @@ public:
     QCalendarWidget* MonthCalendar1 = nullptr;
     QFrame* Panel9 = nullptr;
     QLabel* Label9Notice = nullptr;
-    QFrame* Panel10 = nullptr;
-    QWebEngineView* WebBrowser2 = nullptr;
 
     QTimer* Timer1 = nullptr;
 
@@ -166,17 +155,12 @@ public:
 
     // The viewpoint list and selection.
     void LookUpViewpoint(const std::string& name);
-    void ShowSelectedViewpoint();
+    // Every change of the library entry shown goes through here: the entry looked up once, the
+    // view drawn from it, and each panel told.
+    void SelectViewpoint(const std::string& name);
     void ShowViewpointAndMiniMap();
-    void FillViewpointList();
-    void RebuildLists();
-    void RadioButton5Click();
-    void RadioButton6Click() { SelectFirstOfDateList(ListMode::SunsetByDate); }
-    void RadioButton7Click() { SelectFirstOfDateList(ListMode::SunriseByDate); }
     void ComboBox3Change();
-    void Button12Click();
-    void Button44Click();  // edits name, reading, description and position of the chosen entry
-    void Button45Click();  // writes every entry's coming alignment days as an iCalendar file
+    void EntryEdited(const std::string& name);
     void RefreshLibraryWithProgress();
     // The folder of the library, the export and the points map: the program folder, or the
     // user's data folder when the program folder cannot hold the library (asked once).
@@ -186,9 +170,6 @@ public:
     std::unique_ptr<LibraryLock> WaitForLibraryLock(const std::string& libraryPath) override;
 
     // Maps.
-    void ShowMiniMap(bool reloadFirst);
-    void Button42Click();
-    void WebBrowser2NavigateComplete2();
 
     // The map face: picking a new viewpoint.
     MapPanel& mapPanel() { return *map_; }
@@ -228,15 +209,12 @@ private:
     // misses the view.
     std::optional<std::string> DrawMoonTrackOnView();
     QString MoonReadOut(std::int32_t seconds) const;  // the yellow box's text on the moon's track
-    void ShowViewpointInfo();       // Label12: the entry's texts, and its next moon day with 月
-    std::string NextMoonDayText();  // that line for the current entry; empty when none
     void MarkCalendarDays(const QList<QPair<QDate, QString>>& days);  // bold, with the day's text as hint
     void ClearCalendarMarks();
     void DrawConfirmedPoint();  // the view from the point on the register panel, with its mini-map
     void RememberMapBounds();
     void NoteFrame();  // the window manager's frame around the client area, while it is known
     void FormClose();
-    void SelectFirstOfDateList(ListMode mode);
 
     WindowEnvironment environment_;
     WindowState window_;
@@ -245,9 +223,9 @@ private:
     ViewPanel* view_ = nullptr;
     RegisterPanel* register_ = nullptr;
     MapPanel* map_ = nullptr;
+    LibraryPanel* library_ = nullptr;
     AppState& state_ = window_.app;
     DaysShownFor searchingFor_ = DaysShownFor::none;  // where the search under way shows its days
-    FoundViewpoint lastFound_;       // the entry the last lookup found
     bool online_ = false;
     WindowMode windowMode_ = WindowMode::startup;
     MapWindowBounds mapBounds_;

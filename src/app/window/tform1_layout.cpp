@@ -11,6 +11,7 @@
 
 #include "app/window/choices/choices_panel.h"
 #include "app/window/information/information_panel.h"
+#include "app/window/library/library_panel.h"
 #include "app/window/map/map_panel.h"
 #include "app/window/register/register_panel.h"
 #include "app/window/shared/control_rows.h"
@@ -29,15 +30,8 @@ void TForm1::CreateControls() {
 
     // --- Control band ---
     MakeControls(this, this, {{&F::Panel4, "Panel4", {0, bandTop, 1135, 338}, "", "", 0, menuColour}});
+    library_ = new LibraryPanel(this, Panel4, window_, *this);
     MakeControls(this, Panel4, {
-        {&F::Label5, "Label5", {23, 21, 0, 0}, "ﾋﾞｭｰﾎﾟｲﾝﾄ選択"},
-        {&F::ComboBox3, "ComboBox3", {107, 17, 358, 20}},
-        {&F::GroupBox1, "GroupBox1", {24, 47, 353, 41}, "リストアップ項目"},
-        {&F::Button12, "Button12", {384, 53, 81, 17}, "ﾘｽﾄから抹消"},
-        {&F::Button42, "Button42", {384, 72, 81, 17}, "登録一覧図"},
-        {&F::Button44, "Button44", {296, 192, 68, 20}, "編集", "選んだビューポイントの地名、読み、説明、位置を変更します", small},
-        {&F::Button45, "Button45", {296, 172, 68, 18}, "ｶﾚﾝﾀﾞｰ出力", "ダイヤモンド富士の日をカレンダー（iCalendar）ファイルに書き出します", small},
-        {&F::Label12, "Label12", {22, 93, 450, 0}},
         {&F::Button10, "Button10", {23, 151, 130, 20}, "ダイヤモンド富士を表示", "この地点からのダイアモンド富士を表示します"},
         {&F::Button11, "Button11", {163, 151, 130, 20}, "太陽を隠す", "太陽の表示を隠します", disabled},
         {&F::Button39, "Button39", {336, 151, 130, 20}, "日の出　日の入り計算"},
@@ -47,30 +41,14 @@ void TForm1::CreateControls() {
         {&F::ComboBox1, "ComboBox1", {803, 25, 90, 20}, "", "太陽が富士山頂に近い日付の状況を表示します", small | hidden},
         {&F::MonthCalendar1, "MonthCalendar1", {778, 46, 218, 167}, "", "クリックした日付の太陽の位置を計算、表示します", hidden},
         {&F::Panel9, "Panel9", {552, 96, 217, 25}, "", "", hidden, QColor(255, 0, 0)},
-        {&F::Panel10, "Panel10", {480, 17, 287, 199}, "", "", 0, menuColour},
-    });
-    MakeControls(this, GroupBox1, {
-        {&F::RadioButton5, "RadioButton5", {8, 16, 129, 17}, "全地域（あいうえお順）", "", small},
-        {&F::RadioButton6, "RadioButton6", {144, 16, 97, 17}, "夕日（日付順）", "", small},
-        {&F::RadioButton7, "RadioButton7", {248, 16, 97, 17}, "朝日（日付順）", "", small},
     });
     MakeControls(this, Panel9, {{&F::Label9Notice, "Panel9Caption", {0, 0, 217, 25}, "インターネットに接続されていません", "", exactBox}});
-    MakeControls(this, Panel10, {{&F::WebBrowser2, "WebBrowser2", {0, 0, 287, 199}}});
+    library_->MakeMiniMap(Panel4);
     // The day information above the calendar, and the choices above the mini-map's frame.
     information_ = new InformationPanel(Panel4, window_);
     window_.RestoreChoices();
     choices_ = new ChoicesPanel(Panel4, window_);
 
-    ComboBox3->setEditable(true);
-    ComboBox3->setInsertPolicy(QComboBox::NoInsert);
-    {
-        QFont fixed(QStringLiteral("IPAGothic"));
-        fixed.setStyleHint(QFont::Monospace);
-        fixed.setFixedPitch(true);
-        fixed.setPixelSize(12);
-        ComboBox3->setFont(fixed);
-        ComboBox3->view()->setFont(fixed);
-    }
     {
         // The day list: wide enough for its dates beside the drop-down arrow.
         QStyleOptionComboBox option;
@@ -80,9 +58,6 @@ void TForm1::CreateControls() {
                                    ComboBox1->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, ComboBox1).width() + 4),
                           ComboBox1->height());
     }
-    GroupBox1->setStyleSheet(QStringLiteral("QGroupBox { color: blue; }"));
-    Label12->setMinimumHeight(54);
-    Label12->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Button32->installEventFilter(this);  // reacts on press, to any mouse button
     SetTextColour(Label22, linkBlue);
     {

@@ -20,7 +20,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 void TForm1::ChoiceChanged(ChoiceKind kind) {
-    if (kind == ChoiceKind::body) ShowViewpointInfo();
+    (void)kind;  // the panels that show a choice follow it themselves
     SearchShownDaysAgain();
 }
 
@@ -64,11 +64,6 @@ QString TForm1::MoonReadOut(std::int32_t seconds) const {
     return moonTrack_ ? Q(MoonScrubText(*moonTrack_, state_.sun.selectedDate, seconds)) : QString();
 }
 
-std::string TForm1::NextMoonDayText() {
-    if (window_.body() != Body::moon || !lastFound_.complete) return {};
-    const PreciseAim& aim = window_.PreciseAimFor({lastFound_.latitude, lastFound_.longitude, lastFound_.elevation});
-    return NextMoonDayLine(PrepareMoonAlignmentSearch(aim, Today()), Today());
-}
 
 void TForm1::MarkCalendarDays(const QList<QPair<QDate, QString>>& days) {
     ClearCalendarMarks();

@@ -31,7 +31,7 @@ void TForm1::DrawConfirmedPoint() {
     state_.sun.alignmentViewActive = false;
     RenderCurrentView();
     register_->ShowDistanceAndAzimuth();
-    ShowMiniMap(true);
+    library_->ShowMiniMap(true);
 }
 
 void TForm1::RememberMapBounds() {
@@ -61,7 +61,6 @@ void TForm1::ConnectPickerHandlers() {
                                                      const QString& elevation) { ConfirmPickedPoint(latitude, longitude, elevation); });
     connect(map_, &MapPanel::cancelClicked, this, [this] { Button7Click(); });
     connect(map_, &MapPanel::helpClicked, this, [this] { ShowHelp(); });
-    connect(WebBrowser2, &QWebEngineView::loadFinished, this, [this] { WebBrowser2NavigateComplete2(); });
     connect(register_, &RegisterPanel::placeAgainClicked, this, [this] { Button33Click(); });
 }
 

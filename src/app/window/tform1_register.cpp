@@ -10,17 +10,11 @@ void TForm1::Button31Click() {
     if (!name) return;
 
     state_.library.listMode = ListMode::ByReading;
-    {
-        const QSignalBlocker blocker(RadioButton5);
-        RadioButton5->setChecked(true);
-    }
-    RebuildLists();
-    {
-        const QSignalBlocker blocker(ComboBox3);
-        ComboBox3->setEditText(QString::fromStdString(*name));
-    }
+    library_->CheckByReading();
+    library_->RebuildLists();
+    library_->SetListText(QString::fromStdString(*name));
     state_.sun.alignmentViewActive = false;
-    ShowSelectedViewpoint();
+    SelectViewpoint(library_->ChosenName());
     windowMode_ = WindowMode::startup;
     register_->Hide();
     map_->Hide();

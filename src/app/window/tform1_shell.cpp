@@ -70,21 +70,12 @@ void TForm1::FormCreate() {
     libraryLock.reset();
     state_.library.readingOrder = BuildReadingOrder(state_.library.entries);
     state_.library.dateOrders = BuildDateOrders(state_.library.entries);
-    {
-        const QSignalBlocker blocker(RadioButton5);
-        RadioButton5->setChecked(true);
-    }
-    RadioButton5Click();
-    LookUpViewpoint(state_.viewpoint.lastName);
-    {
-        const QSignalBlocker blocker(ComboBox3);
-        ComboBox3->setEditText(QString::fromStdString(
-            SelectionLine(state_.viewpoint.lastName, state_.viewpoint.firstDate, SelectionForm::AtStartUp)));
-    }
+    library_->CheckByReading();
+    library_->ShowByReading();
 
     // The mini-map's browser view starts the browser engine when it is first shown: it waits for
     // StartBrowsers, after the first paint.
-    WebBrowser2->hide();
+    library_->HoldMiniMap();
     // The normal face, centred, and the map panel laid out for it.
     ApplyWindowMode();
     const QSize screen = ScreenSize(this);
@@ -105,7 +96,9 @@ void TForm1::PrepareFirstView() {
     view_->LayOutPreview();
     {
         const PhaseTimer timer("first-render");
-        ShowSelectedViewpoint();
+        // The remembered entry, with its dates as the refresh left them.
+        SelectViewpoint(state_.viewpoint.lastName);
+        library_->ShowEntryInList(SelectionForm::AtStartUp);
     }
     // The mini-map follows once the window has been painted (StartBrowsers).
     map_->ResetPickerPage();
@@ -115,8 +108,7 @@ void TForm1::StartBrowsers() {
     if (browsersStarted_) return;
     browsersStarted_ = true;
     const PhaseTimer timer("browser-start");
-    WebBrowser2->show();
-    ShowMiniMap(false);
+    library_->StartMiniMap();
 }
 
 void TForm1::RefreshLibraryWithProgress() {
@@ -169,7 +161,7 @@ std::unique_ptr<LibraryLock> TForm1::WaitForLibraryLock(const std::string& libra
 }
 
 void TForm1::FormClose() {
-    SaveLastViewpoint(ComboBox3->currentText().toStdString());
+    SaveLastViewpoint(library_->ListText().toStdString());
     view_->Forget();
     window_.overlay = QImage();
     RemoveIfExists(state_.paths.miniMapPagePath);
@@ -210,12 +202,13 @@ void TForm1::FormResize() {
 }
 
 void TForm1::FormShow() {
-    WebBrowser2->setGeometry(0, 0, Panel10->width(), Panel10->height());
+    library_->FitMiniMap();
 }
 
 void TForm1::CheckOnline() {
     online_ = environment_.onlineOverride >= 0 ? environment_.onlineOverride == 1 : ProbeOnline();
     map_->SetOnline(online_);
+    library_->SetOnline(online_);
     Panel9->setVisible(!online_);
 }
 

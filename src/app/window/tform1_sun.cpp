@@ -69,7 +69,7 @@ void TForm1::Button11Click() {
 void TForm1::EndAlignmentDisplay() {
     HideScrubMarker();
     state_.sun.alignmentViewActive = false;
-    ShowSelectedViewpoint();
+    SelectViewpoint(library_->ChosenName());
     state_.sun.sunOverlayShown = 0;
     HideDayList();
     Button11->setEnabled(false);

@@ -111,14 +111,12 @@ void TForm1::Button10Click() {
         return;
     }
     track_.trackInView = 0;
-    const std::string name = ListLineName(ComboBox3->currentText().toStdString());
+    const std::string name = library_->ChosenName();
     searchingFor_ = DaysShownFor::viewpoint;
     state_.sun.alignmentViewActive = true;
     MonthCalendar1->hide();
     information_->Hide();
-    ShowSelectedViewpoint();
-    state_.viewpoint.name = name;
-    LookUpViewpoint(name);
+    SelectViewpoint(name);
     RunAlignmentSearch();
     if (track_.trackInView > 0) {
         if (window_.model() == Model::spec && window_.body() == Body::sun) {  // the library keeps the program's own days of the sun

@@ -22,6 +22,8 @@ public:
     // a note says so and the window waits.
     virtual std::unique_ptr<LibraryLock> WaitForLibraryLock(const std::string& libraryPath) = 0;
     virtual double Today() const = 0;  // date value
+    // The path to save a file under, `fileName` in the documents folder suggested; empty cancels.
+    virtual QString AskSaveName(const QString& fileName, const QString& title, const QString& filter) = 0;
 };
 
 }  // namespace tovenka

@@ -10,6 +10,7 @@
 #include "app/window/shared/app_state.h"
 #include "base/choices.h"
 #include "base/geo_point.h"
+#include "library/viewpoint_lookup.h"
 
 namespace tovenka {
 
@@ -30,6 +31,7 @@ public:
     // The day's track over the view while `app.sun.sunOverlayShown`: the sun's drawing is ANDed
     // with the picture (white leaves it as it is), the moon's lies over it where not transparent.
     QImage overlay;
+    FoundViewpoint entry;  // the library entry the last lookup found
 
     Body body() const { return body_; }
     Model model() const { return model_; }
