@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QComboBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -126,7 +127,7 @@ int RunWindow(int argc, char** argv, const QString& library) {
         }
     }
     form.ComboBox3Change();
-    form.Button10->click();
+    form.findChild<QPushButton*>(QStringLiteral("Button10"))->click();
     ProcessEventsFor(300);
     const Track& track = form.track();
     std::vector<QPoint> points;

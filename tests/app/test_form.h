@@ -80,6 +80,16 @@ public:
     QPushButton* const Button45 = Control<QPushButton>("Button45");
     QWebEngineView* const WebBrowser2 = Control<QWebEngineView>("WebBrowser2");
     QFrame* const Panel10 = Control<QFrame>("Panel10");
+    QPushButton* const Button10 = Control<QPushButton>("Button10");
+    QPushButton* const Button11 = Control<QPushButton>("Button11");
+    QPushButton* const Button39 = Control<QPushButton>("Button39");
+    QLabel* const Label21 = Control<QLabel>("Label21");
+    QComboBox* const ComboBox1 = Control<QComboBox>("ComboBox1");
+    QCalendarWidget* const MonthCalendar1 = Control<QCalendarWidget>("MonthCalendar1");
+
+    // The days panel's handlers of a day chosen from the list or the calendar.
+    void ComboBox1Click() { daysPanel().DayChosen(); }
+    void MonthCalendar1Click() { daysPanel().CalendarClicked(); }
 
     // The map face's reading of the clicked point, as the page's notification runs it.
     void WebBrowser1CommandStateChange() { mapPanel().ReadClickedPoint(); }

@@ -147,11 +147,8 @@ void TForm1::ConnectHandlers() {
     connect(register_, &RegisterPanel::pointerEntered, this, [this] { HideScrubMarker(); });
     ConnectPickerHandlers();
     ConnectAlignmentHandlers();
-    connect(Button39, &QPushButton::clicked, this, [this] { Button39Click(); });
     connect(register_, &RegisterPanel::sunTimesClicked, this, [this] { Button40Click(); });
-    connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
     connect(register_, &RegisterPanel::hideSunClicked, this, [this] { Button4Click(); });
-    connect(MonthCalendar1, &QCalendarWidget::clicked, this, [this] { MonthCalendar1Click(); });
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/window/choices/choices_panel.h"
+#include "app/window/days/days_panel.h"
 #include "app/window/information/information_panel.h"
 #include "app/window/library/library_panel.h"
 #include "app/window/map/map_panel.h"
@@ -78,14 +79,8 @@ public:
 
     // Controls, named as the program names them. Normal face: the control band and its panels.
     QFrame* Panel4 = nullptr;
-    QPushButton* Button10 = nullptr;
-    QPushButton* Button11 = nullptr;
-    QPushButton* Button39 = nullptr;
     QPushButton* Button32 = nullptr;
     QLabel* Label22 = nullptr;
-    QLabel* Label21 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QCalendarWidget* MonthCalendar1 = nullptr;
     QFrame* Panel9 = nullptr;
     QLabel* Label9Notice = nullptr;
 
@@ -123,29 +118,16 @@ public:
     // The sun display.
     void Button39Click();
     void Button40Click();
-    void MonthCalendar1Click();
     void Button11Click();
     void Button4Click();
-    void DrawSunTrackOnView();  // the selected day's track over the picture, AND-combined
     void EndAlignmentDisplay(); // back to the plain view of the current entry
-    void HideDayList();         // the list of alignment days and its caption
-    void ShowSearchResults();   // the found days in the list and the first one's track
-    void RunAlignmentSearch();  // the distance and direction checks, then the search
     void Button10Click();
-    void ComboBox1Click();
     void FormMouseMove(QPoint at);
     void FormMouseDown(Qt::MouseButton button);
     void HideScrubMarker();  // the ring and the time box go, with the sun they pointed at
-    // The model under 計算方式. With 精密 the day list, the track, its read-out and the picker's
-    // days come from the precise model, aimed at the skyline; the library's dates do not.
-    // The body under 天体. With 月 the day list holds the moon days with their phase, the calendar
-    // marks them, the track and its read-out are the moon's, the day information adds moonrise
-    // and moonset, the picker lists the moon days and the viewpoint's text its next one; the
-    // library's dates stay the sun's. Both live in the window's state; a change of either is
-    // followed here, and the days on show are searched again with it.
-    void ChoiceChanged(ChoiceKind kind);
-    const Track& track() const { return track_; }
-    const ScrubPoint& scrub() const { return scrub_; }
+    DaysPanel& daysPanel() { return *days_; }
+    const Track& track() const { return days_->track(); }
+    const ScrubPoint& scrub() const { return days_->scrub(); }
 
     // View canvas.
     void RenderCurrentView();
@@ -199,18 +181,7 @@ private:
     void ConnectHandlers();
     void ConnectPickerHandlers();
     void ConnectAlignmentHandlers();
-    void ShowDayList(const QStringList& days, double firstDate);  // the days found, the first one's track
-    // The list's caption, place and width; nullptr: 標準; `moon`: the moon days.
-    void ShowDayListModel(const PreciseAim* aim, bool moon = false);
-    void RunPreciseAlignmentSearch();
     void SearchShownDaysAgain();  // the days on show, searched again with the model and body chosen
-    void RunMoonAlignmentSearch();
-    // The moon's track of the selected day into the overlay and the track; the message when it
-    // misses the view.
-    std::optional<std::string> DrawMoonTrackOnView();
-    QString MoonReadOut(std::int32_t seconds) const;  // the yellow box's text on the moon's track
-    void MarkCalendarDays(const QList<QPair<QDate, QString>>& days);  // bold, with the day's text as hint
-    void ClearCalendarMarks();
     void DrawConfirmedPoint();  // the view from the point on the register panel, with its mini-map
     void RememberMapBounds();
     void NoteFrame();  // the window manager's frame around the client area, while it is known
@@ -224,8 +195,8 @@ private:
     RegisterPanel* register_ = nullptr;
     MapPanel* map_ = nullptr;
     LibraryPanel* library_ = nullptr;
+    DaysPanel* days_ = nullptr;
     AppState& state_ = window_.app;
-    DaysShownFor searchingFor_ = DaysShownFor::none;  // where the search under way shows its days
     bool online_ = false;
     WindowMode windowMode_ = WindowMode::startup;
     MapWindowBounds mapBounds_;
@@ -235,13 +206,6 @@ private:
     bool libraryKeptReadOnly_ = false;  // the user chose to read a library that cannot be saved
     double firstPaintMs_ = -1;
     bool browsersStarted_ = false;
-    Track track_;                                     // the last track drawn
-    ScrubPoint scrub_;                                   // the sun under the mouse; x 0: none
-    int standardDayListWidth_ = 0;                       // ComboBox1's width for dates alone
-    int standardDayListLeft_ = 0;                        // and its left edge
-    std::shared_ptr<const PreciseMoonTrack> moonTrack_;  // the last moon track drawn, while it is shown
-    QList<QPair<QDate, QTextCharFormat>> calendarMarks_; // days marked on MonthCalendar1, with their own formats
-    QString standardDayListCaption_;                     // Label21's caption for the program's own days
 };
 
 }  // namespace tovenka

@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "app/window/choices/choices_panel.h"
+#include "app/window/days/days_panel.h"
 #include "app/window/information/information_panel.h"
 #include "app/window/library/library_panel.h"
 #include "app/window/map/map_panel.h"
@@ -31,17 +32,13 @@ void TForm1::CreateControls() {
     // --- Control band ---
     MakeControls(this, this, {{&F::Panel4, "Panel4", {0, bandTop, 1135, 338}, "", "", 0, menuColour}});
     library_ = new LibraryPanel(this, Panel4, window_, *this);
+    days_ = new DaysPanel(Panel4, window_, *this);
     MakeControls(this, Panel4, {
-        {&F::Button10, "Button10", {23, 151, 130, 20}, "ダイヤモンド富士を表示", "この地点からのダイアモンド富士を表示します"},
-        {&F::Button11, "Button11", {163, 151, 130, 20}, "太陽を隠す", "太陽の表示を隠します", disabled},
-        {&F::Button39, "Button39", {336, 151, 130, 20}, "日の出　日の入り計算"},
         {&F::Button32, "Button32", {368, 192, 33, 20}, "?", "左クリックでHELP表示、右クリックでQuessaのHP表示", bold},
         {&F::Label22, "Label22", {417, 196, 0, 0}, "QuessaのHP", "", small},
-        {&F::Label21, "Label21", {783, 6, 0, 0}, "ﾀﾞｲﾔﾓﾝﾄﾞ富士が見える日", "", hidden},
-        {&F::ComboBox1, "ComboBox1", {803, 25, 90, 20}, "", "太陽が富士山頂に近い日付の状況を表示します", small | hidden},
-        {&F::MonthCalendar1, "MonthCalendar1", {778, 46, 218, 167}, "", "クリックした日付の太陽の位置を計算、表示します", hidden},
-        {&F::Panel9, "Panel9", {552, 96, 217, 25}, "", "", hidden, QColor(255, 0, 0)},
     });
+    days_->MakeDayList(Panel4);
+    MakeControls(this, Panel4, {{&F::Panel9, "Panel9", {552, 96, 217, 25}, "", "", hidden, QColor(255, 0, 0)}});
     MakeControls(this, Panel9, {{&F::Label9Notice, "Panel9Caption", {0, 0, 217, 25}, "インターネットに接続されていません", "", exactBox}});
     library_->MakeMiniMap(Panel4);
     // The day information above the calendar, and the choices above the mini-map's frame.
@@ -49,15 +46,6 @@ void TForm1::CreateControls() {
     window_.RestoreChoices();
     choices_ = new ChoicesPanel(Panel4, window_);
 
-    {
-        // The day list: wide enough for its dates beside the drop-down arrow.
-        QStyleOptionComboBox option;
-        option.initFrom(ComboBox1);
-        const QSize text(ComboBox1->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00")), ComboBox1->height());
-        ComboBox1->resize(std::max(ComboBox1->width(),
-                                   ComboBox1->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, ComboBox1).width() + 4),
-                          ComboBox1->height());
-    }
     Button32->installEventFilter(this);  // reacts on press, to any mouse button
     SetTextColour(Label22, linkBlue);
     {
@@ -67,7 +55,6 @@ void TForm1::CreateControls() {
     }
     Label22->setCursor(Qt::PointingHandCursor);
     Label22->installEventFilter(this);
-    SetTextColour(Label21, linkBlue);
     Label9Notice->setAlignment(Qt::AlignCenter);
     SetTextColour(Label9Notice, Qt::white);
     Panel4->installEventFilter(this);

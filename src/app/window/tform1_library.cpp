@@ -19,7 +19,7 @@ void TForm1::LookUpViewpoint(const std::string& name) {
 void TForm1::SelectViewpoint(const std::string& name) {
     state_.viewpoint.name = name;
     LookUpViewpoint(name);
-    HideDayList();
+    days_->HideDayList();
     RenderCurrentView();
 
     library_->ShowViewpointInfo();
@@ -29,7 +29,7 @@ void TForm1::SelectViewpoint(const std::string& name) {
     const auto lines = ViewpointPictureLines(state_.viewpoint.name, window_.entry, facts);
     view_->WriteOnPicture({lines.begin(), lines.end()});
     CopyViewToWindow();
-    Button10->setEnabled(true);
+    days_->AllowShowDays();
 }
 
 void TForm1::ShowViewpointAndMiniMap() {

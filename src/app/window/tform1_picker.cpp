@@ -27,7 +27,7 @@ void TForm1::ConfirmPickedPoint(const QString& latitude, const QString& longitud
 }
 
 void TForm1::DrawConfirmedPoint() {
-    HideDayList();
+    days_->HideDayList();
     state_.sun.alignmentViewActive = false;
     RenderCurrentView();
     register_->ShowDistanceAndAzimuth();

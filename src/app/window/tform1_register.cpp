@@ -24,7 +24,7 @@ void TForm1::Button37Click() {
     information_->Hide();
     state_.sun.alignmentViewActive = false;
     ShowViewpointAndMiniMap();
-    HideDayList();
+    days_->HideDayList();
     register_->Hide();
     map_->Hide();
 }

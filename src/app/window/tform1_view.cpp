@@ -7,11 +7,8 @@ void TForm1::RenderCurrentView() {
     SetCommandStates();
     HideScrubMarker();
     state_.sun.sunOverlayShown = 0;
-    ComboBox1->hide();
-    window_.daysShownFor = DaysShownFor::none;
-    MonthCalendar1->hide();
+    days_->HideShownDays();
     information_->Hide();
-    Label21->hide();
 
     view_->Render();
 
@@ -25,8 +22,7 @@ void TForm1::RenderCurrentView() {
 }
 
 void TForm1::SetCommandStates() {
-    Button10->setEnabled(!state_.sun.alignmentViewActive);
-    Button11->setEnabled(state_.sun.alignmentViewActive);
+    days_->SetCommandStates(state_.sun.alignmentViewActive);
     register_->SetDaysShown(state_.sun.alignmentViewActive);
 }
 
