@@ -45,7 +45,7 @@ class QWebEngineView;
 namespace tovenka {
 
 class PreciseAim;
-struct PreciseMoonTrack;
+struct Track;
 class RingShape;
 class StartupProgress;
 

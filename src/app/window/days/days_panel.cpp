@@ -11,12 +11,9 @@
 #include <QStyleOptionComboBox>
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
 #include "alignment/draw/body_track_drawing.h"
-#include "alignment/draw/moon_track_drawing.h"
-#include "alignment/moon_display.h"
-#include "alignment/precise_display.h"
+#include "alignment/track_display.h"
 #include "alignment/viewpoint_alignment.h"
 #include "app/window/shared/control_rows.h"
 #include "app/window/shared/qt_dates.h"
@@ -72,26 +69,25 @@ FoundDays StandardSunDays(WindowState& state, double today) {
     return days;
 }
 
-// The precise model's days of the sun, or the moon's with their phase and lit part.
-template <class Alignment>
-FoundDays FoundPreciseDays(const PreciseAim& aim, const Alignment& found, const std::optional<std::string>& refusal,
-                      const std::optional<std::string>& message) {
+// The precise model's days of the body; the moon's are marked on the calendar, each with its
+// line (its phase and lit part).
+FoundDays PreciseDays(Body body, WindowState& state, double today) {
+    const PreciseAim& aim = state.PreciseAimHere();
+    const ViewpointDayList found = PrepareDayList(body, aim, today);
+    const std::optional<std::string> message =
+        body == Body::moon ? DayListMessage(Body::moon, found.status) : AlignmentMessage(found.status);
     FoundDays days;
     days.aim = &aim;
-    if (refusal) {
-        days.refusal = refusal;
+    if (found.status == AlignmentStatus::tooClose) {
+        days.refusal = message;
         return days;
     }
     days.summitAzimuth = found.direction.summitAzimuth;
     days.viewCentreAltitude = found.direction.viewCentreAltitude;
     days.searched = found.searched;
-    for (const auto& day : found.found.days) {
-        if constexpr (std::is_same_v<Alignment, MoonViewpointAlignment>) {
-            days.lines << Q(MoonDayText(day));
-            days.marks << qMakePair(QDate(day.date.year, day.date.month, day.date.day), days.lines.back());
-        } else {
-            days.lines << Q(PreciseDayText(day));
-        }
+    for (const PreciseEvent& day : found.found.days) {
+        days.lines << Q(DayText(day));
+        if (body == Body::moon) days.marks << qMakePair(QDate(day.date.year, day.date.month, day.date.day), days.lines.back());
     }
     if (!found.found.days.empty()) days.firstDate = PreciseDayDate(found.found.days.front());
     days.message = found.found.status == PreciseSearchStatus::outsideYears ? PreciseYearsMessage() : message;
@@ -141,22 +137,9 @@ void DaysPanel::Search(DaysShownFor shownFor) {
     searchingFor_ = shownFor;
     ClearCalendarMarks();
     const double today = services_.Today();
-    FoundDays found;
-    if (state_.body() == Body::moon) {
-        const PreciseAim& aim = state_.PreciseAimHere();
-        const MoonViewpointAlignment moon = PrepareMoonAlignmentSearch(aim, today);
-        const bool tooClose = moon.status == AlignmentStatus::tooClose;
-        found = FoundPreciseDays(aim, moon, tooClose ? MoonAlignmentMessage(moon.status) : std::nullopt,
-                            MoonAlignmentMessage(moon.status));
-    } else if (state_.model() == Model::precise) {
-        const PreciseAim& aim = state_.PreciseAimHere();
-        const PreciseViewpointAlignment sun = PreparePreciseAlignmentSearch(aim, today);
-        const bool tooClose = sun.status == AlignmentStatus::tooClose;
-        found = FoundPreciseDays(aim, sun, tooClose ? AlignmentMessage(sun.status) : std::nullopt,
-                            AlignmentMessage(sun.status));
-    } else {
-        found = StandardSunDays(state_, today);
-    }
+    // The moon has only the precise model.
+    const bool precise = state_.body() == Body::moon || state_.model() == Model::precise;
+    const FoundDays found = precise ? PreciseDays(state_.body(), state_, today) : StandardSunDays(state_, today);
     if (found.refusal) {
         services_.ShowMessage(Q(*found.refusal));
         return;
@@ -178,7 +161,7 @@ void DaysPanel::ShowDayListModel(const PreciseAim* aim) {
         standardDayListCaption_ = dayListCaption->text();
     }
     const bool moon = aim && state_.body() == Body::moon;
-    dayListCaption->setText(!aim ? standardDayListCaption_ : moon ? Q(MoonDayListCaption(*aim)) : Q(PreciseDayListCaption(*aim)));
+    dayListCaption->setText(!aim ? standardDayListCaption_ : moon ? Q(DayListCaption(Body::moon, *aim)) : Q(DayListCaption(Body::sun, *aim)));
     dayListCaption->setToolTip(aim && !aim->onSkyline() ? SummitPointNote() : QString());
     dayListCaption->adjustSize();
     int width = standardDayListWidth_;
@@ -221,24 +204,18 @@ void DaysPanel::DrawTrackOnView() {
     Q_EMIT trackReplaced();  // the read-out belonged to the track drawn before
     AppState& app = state_.app;
     const double date = app.sun.selectedDate;
+    // The moon has only the precise model.
+    const Body body = state_.body();
+    const GeoPoint viewpoint = state_.CurrentViewpoint();
+    BodyTrackDrawing drawing =
+        body == Body::moon || state_.model() == Model::precise
+            ? DrawPreciseTrack(body, app.terrain.view, date, state_.PreciseAimHere())
+            : DrawSunTrack(app.terrain.view, date, viewpoint, SemidiameterOn(date, viewpoint), app.sun.sunriseState);
+    state_.overlay = std::move(drawing.overlay);
+    track_ = std::move(drawing.track);
+    trackBody_ = body;
     std::optional<std::string> miss;
-    if (state_.body() == Body::moon) {
-        MoonTrackDrawing drawing = DrawPreciseMoonTrack(app.terrain.view, date, state_.PreciseAimHere());
-        state_.overlay = std::move(drawing.overlay);
-        track_ = drawing.track.track;
-        moonTrack_ = std::make_shared<const PreciseMoonTrack>(std::move(drawing.track));
-        if (drawing.missMessageDue) miss = drawing.missMessage;
-    } else {
-        const GeoPoint viewpoint = state_.CurrentViewpoint();
-        BodyTrackDrawing drawing =
-            state_.model() == Model::precise
-                ? DrawPreciseSunTrack(app.terrain.view, date, state_.PreciseAimHere())
-                : DrawSunTrack(app.terrain.view, date, viewpoint, SemidiameterOn(date, viewpoint), app.sun.sunriseState);
-        state_.overlay = std::move(drawing.overlay);
-        track_ = drawing.track;
-        moonTrack_.reset();
-        if (drawing.missMessageDue) miss = drawing.missMessage;
-    }
+    if (drawing.missMessageDue) miss = drawing.missMessage;
     app.sun.riseMode = track_.riseMode;
     app.sun.sunOverlayShown = 1;
     hideSunButton->setEnabled(true);
@@ -263,7 +240,7 @@ void DaysPanel::DayChosen() {
 }
 
 void DaysPanel::CalendarClicked() {
-    SunState& sun = state_.app.sun;
+    DayState& sun = state_.app.sun;
     if (sun.calendarMode == 0) {
         sun.selectedDate = FromQDate(calendar->selectedDate());
         Q_EMIT sunTimesDayChosen();
@@ -315,7 +292,7 @@ std::optional<ScrubPoint> DaysPanel::ScrubAt(QPoint at) {
     auto point = ScrubTrack(track_, app.sun.sunOverlayShown > 0, app.terrain.view.viewHeight, app.sun.selectedDate, at.x(), at.y());
     if (!point) return std::nullopt;
     // The moon's read-out adds its lit part, as a pinned moon shows it.
-    if (moonTrack_) point->text = MoonScrubText(*moonTrack_, app.sun.selectedDate, point->seconds);
+    if (trackBody_ == Body::moon) point->text = MoonScrubText(track_, app.sun.selectedDate, point->seconds);
     scrub_ = *point;
     return point;
 }

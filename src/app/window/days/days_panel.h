@@ -12,11 +12,11 @@
 #include <QString>
 #include <QStringList>
 #include <QTextCharFormat>
-#include <memory>
 #include <optional>
 
 #include "alignment/body_track.h"
 #include "alignment/time_scrub.h"
+#include "base/choices.h"
 
 class QCalendarWidget;
 class QComboBox;
@@ -29,7 +29,6 @@ namespace tovenka {
 class PreciseAim;
 class WindowServices;
 class WindowState;
-struct PreciseMoonTrack;
 enum class DaysShownFor;
 
 class DaysPanel : public QObject {
@@ -86,7 +85,7 @@ private:
     DaysShownFor searchingFor_{};
     Track track_;                                        // the last track drawn
     ScrubPoint scrub_;                                   // the point under the mouse; x 0: none
-    std::shared_ptr<const PreciseMoonTrack> moonTrack_;  // the last moon track drawn, while it is shown
+    Body trackBody_ = Body::sun;                         // whose track it is
     QList<QPair<QDate, QTextCharFormat>> calendarMarks_; // days marked, with their own formats
     int standardDayListWidth_ = 0;                       // the list's width for dates alone
     int standardDayListLeft_ = 0;                        // and its left edge

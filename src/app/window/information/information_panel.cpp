@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "alignment/moon_display.h"
+#include "alignment/track_display.h"
 #include "app/window/shared/control_rows.h"
 #include "app/window/shared/window_state.h"
 #include "app/window_mode.h"

@@ -16,8 +16,7 @@
 #include <QWebEngineView>
 #include <cmath>
 
-#include "alignment/moon_display.h"
-#include "alignment/precise_display.h"
+#include "alignment/track_display.h"
 #include "app/window/shared/control_rows.h"
 #include "app/window/shared/window_services.h"
 #include "app/window/shared/window_state.h"
@@ -324,7 +323,7 @@ void LibraryPanel::ShowListMap() {
 std::string LibraryPanel::NextMoonDayText() {
     if (state_.body() != Body::moon || !state_.entry.complete) return {};
     const PreciseAim& aim = state_.PreciseAimFor({state_.entry.latitude, state_.entry.longitude, state_.entry.elevation});
-    return NextMoonDayLine(PrepareMoonAlignmentSearch(aim, services_.Today()), services_.Today());
+    return NextMoonDayLine(PrepareDayList(Body::moon, aim, services_.Today()), services_.Today());
 }
 
 }  // namespace tovenka

@@ -19,8 +19,7 @@
 #include <cmath>
 #include <memory>
 
-#include "alignment/moon_display.h"
-#include "alignment/precise_display.h"
+#include "alignment/track_display.h"
 #include "alignment/viewpoint_alignment.h"
 #include "app/window/shared/control_rows.h"
 #include "app/window/shared/qt_dates.h"
@@ -456,18 +455,18 @@ void MapPanel::Confirm() {
 PickedPointLabels MapPanel::PickedPointLabelsOfTheModel(const AlignmentResults& standard) {
     if (state_.body() == Body::moon) {
         const PreciseAim& aim = state_.PreciseAimHere();
-        const MoonDays found = SearchMoonDays(aim, services_.Today());
-        daysCaption->setText(Q(MoonPickerCaption(aim)));
+        const DayList found = SearchDays(Body::moon, aim, services_.Today());
+        daysCaption->setText(Q(PickerCaption(Body::moon, aim)));
         daysCaption->setToolTip(aim.onSkyline() ? QString() : SummitPointNote());
         daysCaption->adjustSize();
         // The first two moon days, or "ここからは見えません".
         PickedPointLabels labels = AlignmentLabels(static_cast<int>(found.days.size()), {}, {});
         if (!found.days.empty()) {
-            labels.label30 = MoonDayText(found.days[0]);
+            labels.label30 = DayText(found.days[0]);
             labels.showLabel30 = labels.showLabel31 = true;
         }
         if (found.days.size() >= 2) {
-            labels.label32 = MoonDayText(found.days[1]);
+            labels.label32 = DayText(found.days[1]);
             labels.showLabel32 = true;
         }
         if (found.status == PreciseSearchStatus::outsideYears) labels.label30 = PreciseYearsMessage();
@@ -480,8 +479,8 @@ PickedPointLabels MapPanel::PickedPointLabelsOfTheModel(const AlignmentResults& 
         return AlignmentLabels(standard.alignmentCount, standard.alignmentDates, standard.alignmentTimes);
     }
     const PreciseAim& aim = state_.PreciseAimHere();
-    const PreciseDays found = SearchPreciseDays(aim, services_.Today());
-    daysCaption->setText(Q(PrecisePickerCaption(aim)));
+    const DayList found = SearchDays(Body::sun, aim, services_.Today());
+    daysCaption->setText(Q(PickerCaption(Body::sun, aim)));
     daysCaption->setToolTip(aim.onSkyline() ? QString() : SummitPointNote());
     daysCaption->adjustSize();
     std::vector<double> dates, times;

@@ -1,6 +1,6 @@
 #include "app/window/shared/window_state.h"
 
-#include "alignment/precise_display.h"
+#include "alignment/track_display.h"
 #include "app/window/shared/settings.h"
 #include "web/leaflet_files.h"
 #include "web/page_file.h"
