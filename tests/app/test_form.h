@@ -26,6 +26,8 @@ public:
         return widget;
     }
 
+    QFrame* const Panel4 = Control<QFrame>("Panel4");
+    QFrame* const Panel9 = Control<QFrame>("Panel9");
     QFrame* const ModelPanel = Control<QFrame>("ModelPanel");
     QRadioButton* const ModelStandard = Control<QRadioButton>("ModelStandard");
     QRadioButton* const ModelPrecise = Control<QRadioButton>("ModelPrecise");

@@ -1,7 +1,8 @@
 #pragma once
-// TForm1: the program's one window. It owns AppState and every control; its handlers read the
-// state, call the domain and drawing layers and write the results back. The handlers are split
-// by subsystem over the files tform1_*.cpp beside it.
+// TForm1: the window's shell. It composes the panels (each in its own folder) around the shared
+// WindowState, connects their signals and arranges them for each other; it keeps what belongs to
+// the window as a whole: start-up, the two faces' geometry, the band with its help and link, the
+// offline notice, messages, the library's lock and connectivity.
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,15 +77,6 @@ public:
     const QImage& sunOverlay() const { return window_.overlay; }
     double Today() const override;
     QString AskSaveName(const QString& fileName, const QString& title, const QString& filter) override;
-
-    // Controls, named as the program names them. Normal face: the control band and its panels.
-    QFrame* Panel4 = nullptr;
-    QPushButton* Button32 = nullptr;
-    QLabel* Label22 = nullptr;
-    QFrame* Panel9 = nullptr;
-    QLabel* Label9Notice = nullptr;
-
-    QTimer* Timer1 = nullptr;
 
     // Application shell.
     void FormCreate();
@@ -186,6 +178,14 @@ private:
     void RememberMapBounds();
     void NoteFrame();  // the window manager's frame around the client area, while it is known
     void FormClose();
+
+    // The shell's own controls: the control band, help and the maker's link, the offline notice.
+    QFrame* Panel4 = nullptr;
+    QPushButton* Button32 = nullptr;
+    QLabel* Label22 = nullptr;
+    QFrame* Panel9 = nullptr;
+    QLabel* Label9Notice = nullptr;
+    QTimer* Timer1 = nullptr;
 
     WindowEnvironment environment_;
     WindowState window_;
