@@ -6,6 +6,7 @@
 // Each day is solved to 0.01 s with the sun sampled once a day (SunSamples). Days far from the
 // target's direction are first told apart with samples 16 days apart, so that a year costs a
 // few dozen full sun computations instead of hundreds.
+#include <memory>
 #include <optional>
 #include <vector>
 
