@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "astro/atmospheric_refraction.h"
+#include "astro/precise_sun.h"
 #include "base/date_value.h"
 #include "base/geodetic_point.h"
 #include "terrain/precise_geometry.h"
@@ -36,14 +37,39 @@ PreciseTarget SkylineTarget(const Skyline& skyline);
 
 enum class Side { rising, setting };
 
+// The sun's samples a search takes over a window of days, computed once ahead and then only
+// read, so that the searches of many viewpoints over the same days (a library's calendar, on
+// several threads) share them; the results are the same as without.
+class SharedSunSamples {
+public:
+    SharedSunSamples(const CivilDate& firstDay, int days);
+    const SunSamples& daily() const { return daily_; }
+    const SunSamples& rough() const { return rough_; }
+
+private:
+    SunSamples daily_, rough_;
+};
+
 struct PreciseSearchInput {
     GeodeticPoint viewpoint;
     PreciseTarget target;
     double temperature = defaultAirTemperature;  // air at the viewpoint, degrees Celsius
     CivilDate firstDay;                          // the window starts at 0:00 JST of this day
     int days = 365;
+    const SharedSunSamples* sharedSun = nullptr;  // samples computed ahead for the window, if any
 };
 
+// The lit part of a body with phases (the moon) when it meets the target.
+struct EventPhase {
+    double illuminated = 0.0;      // lit fraction of the disc, 0 to 1
+    double age = 0.0;              // days since the last new moon
+    double brightLimbAngle = 0.0;  // degrees from the direction to the zenith toward increasing azimuth
+    double sunAltitude = 0.0;      // the sun's centre then, before refraction, degrees
+};
+
+// A body's crossing with the target. The moon's `date` is the crossing's JST date and every time
+// counts from that date's 0:00, so a contact on the day before or after (the moon near midnight)
+// lies below 0 or from 86400 on.
 struct PreciseEvent {
     CivilDate date;
     Side side = Side::setting;
@@ -56,6 +82,7 @@ struct PreciseEvent {
     // not meet the target.
     std::optional<double> firstContact, lastContact;
     bool best = false;       // the smallest |offset| of its run of consecutive days
+    std::optional<EventPhase> phase;  // a body with phases
 };
 
 enum class PreciseSearchStatus {

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "alignment/body_search.h"
 #include "alignment/moon_search.h"
-#include "alignment/precise_search.h"
 #include "base/constants.h"
 #include "astro/atmospheric_refraction.h"
 #include "astro/precise_sun.h"
@@ -27,6 +27,8 @@ double Finite(double value, double low, double high, const char* what) {
     return value;
 }
 
+// Terrestrial refraction coefficient: from bending away (-1) to the curvature of the earth (1).
+constexpr NumberRange coefficientRange{-1, 1};
 
 // "LAT,LON,HEIGHT".
 GeodeticPoint TargetPoint(const std::string& text) {
@@ -35,15 +37,28 @@ GeodeticPoint TargetPoint(const std::string& text) {
     for (int n = 0; n < 3; ++n) {
         const std::size_t end = n < 2 ? text.find(',', start) : text.size();
         if (end == std::string::npos) throw BadInput("--target-point is LAT,LON,HEIGHT: " + text);
-        const char* first = text.data() + start;
-        const char* last = text.data() + end;
-        if (first < last && *first == '+') ++first;
-        const auto [ptr, ec] = std::from_chars(first, last, values[n]);
-        if (ec != std::errc() || ptr != last) throw BadInput("--target-point is LAT,LON,HEIGHT: " + text);
+        static constexpr const char* names[] = {"--target-point latitude", "--target-point longitude",
+                                                "--target-point height"};
+        values[n] = DecimalArgument(text.substr(start, end - start), names[n]);
         start = end + 1;
     }
     return Position(values[0], values[1], values[2], "--target-point latitude", "--target-point longitude",
                     "--target-point height");
+}
+
+// Mount Fuji has been photographed from 322 km; from farther than this its summit lies below
+// the horizon, and a "crossing" there would be the sun far below the sky line.
+constexpr double farthestTargetMetres = 400e3;
+
+// A target the search can mean: seen at all (not farther than the mountain can be), and not the
+// viewpoint itself, which has no direction.
+void CheckTargetDistance(double groundDistance) {
+    if (groundDistance > farthestTargetMetres) {
+        throw BadInput("the target is " + std::to_string(static_cast<long>(std::lround(groundDistance / 1000))) +
+                       " km away, farther than the mountain can be seen (" +
+                       std::to_string(static_cast<long>(farthestTargetMetres / 1000)) + " km)");
+    }
+    if (groundDistance < 1.0) throw BadInput("the target stands at the viewpoint itself: it has no direction");
 }
 
 const char* SideName(Side side) { return side == Side::setting ? "setting" : "rising"; }
@@ -73,25 +88,17 @@ void PutSummitVisible(nlohmann::ordered_json& event, const std::optional<bool>& 
     if (summitVisible) event["summitVisible"] = *summitVisible;
 }
 
-nlohmann::ordered_json SunEvents(const PreciseSearchInput& input, const std::optional<bool>& summitVisible) {
+// The body's events, each with its phase when it has one, then `best`.
+nlohmann::ordered_json Events(Body body, const PreciseSearchInput& input, const std::optional<bool>& summitVisible) {
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
-    for (const PreciseEvent& e : SearchPreciseAlignments(input).events) {
+    for (const PreciseEvent& e : SearchBodyAlignments(body, input).events) {
         nlohmann::ordered_json event = EventFields(e);
-        event["best"] = e.best;
-        PutSummitVisible(event, summitVisible);
-        events.push_back(std::move(event));
-    }
-    return events;
-}
-
-nlohmann::ordered_json MoonEvents(const PreciseSearchInput& input, const std::optional<bool>& summitVisible) {
-    nlohmann::ordered_json events = nlohmann::ordered_json::array();
-    for (const MoonEvent& e : SearchMoonAlignments(input).events) {
-        nlohmann::ordered_json event = EventFields(e);
-        event["illuminated"] = Rounded(e.illuminated, 4);
-        event["age"] = Rounded(e.age, 3);
-        event["brightLimbAngle"] = Rounded(e.brightLimbAngle, 2);
-        event["sunAltitude"] = Rounded(e.sunAltitude, 3);
+        if (e.phase) {
+            event["illuminated"] = Rounded(e.phase->illuminated, 4);
+            event["age"] = Rounded(e.phase->age, 3);
+            event["brightLimbAngle"] = Rounded(e.phase->brightLimbAngle, 2);
+            event["sunAltitude"] = Rounded(e.phase->sunAltitude, 3);
+        }
         event["best"] = e.best;
         PutSummitVisible(event, summitVisible);
         events.push_back(std::move(event));
@@ -106,9 +113,9 @@ double Rounded(double value, int decimals) {
     return std::round(value * scale) / scale;
 }
 
-double Coefficient(double k) { return Finite(k, -1, 1, "--k"); }
+double Coefficient(double k) { return Finite(k, coefficientRange.low, coefficientRange.high, "--k"); }
 
-double Temperature(double t) { return Finite(t, -60, 60, "--temperature"); }
+double Temperature(double t) { return Finite(t, temperatureRange.low, temperatureRange.high, "--temperature"); }
 
 GeodeticPoint Position(double latitude, double longitude, double height, const char* lat, const char* lon,
                        const char* elev) {
@@ -135,22 +142,22 @@ void ModelOptions::Check() const {
 }
 
 void AddModelOption(CLI::App& cmd, ModelOptions& options) {
-    cmd.add_option("--model", options.model, "spec (the program's own, the default) or precise (ERFA, WGS84)")
-        ->check(CLI::IsMember({"spec", "precise"}));
+    AddChoiceOption(cmd, "--model", options.model, "spec (the program's own, the default) or precise (ERFA, WGS84)");
 }
 
 void AddPreciseAlignmentOptions(CLI::App& cmd, ModelOptions& model, PreciseAlignmentOptions& options) {
     AddModelOption(cmd, model);
     model.precise = {
-        cmd.add_option("--body", options.body, "precise: the body to align, sun (the default) or moon")
-            ->check(CLI::IsMember({"sun", "moon"})),
-        cmd.add_option("--target", options.target, "precise: skyline (the default) or point")
-            ->check(CLI::IsMember({"skyline", "point"})),
+        AddChoiceOption(cmd, "--body", options.body, "precise: the body to align, sun (the default) or moon"),
+        AddChoiceOption(cmd, "--target", options.target, "precise: skyline (the default) or point"),
         cmd.add_option("--target-point", options.targetPoint,
                        "precise: LAT,LON,HEIGHT of the point target (default: the summit at 3750 m)"),
-        cmd.add_option("--k", options.k, "precise: terrestrial refraction coefficient (default 0.13)"),
-        cmd.add_option("--temperature", options.temperature, "precise: air temperature, Celsius (default 10)"),
-        cmd.add_option("--days", options.days, "precise: days from --today on (default 365; the moon 730)"),
+        cmd.add_option("--k", options.k, "precise: terrestrial refraction coefficient (default 0.13)")
+            ->check(NumberCheck(coefficientRange)),
+        cmd.add_option("--temperature", options.temperature, "precise: air temperature, Celsius (default 10)")
+            ->check(NumberCheck(temperatureRange)),
+        cmd.add_option("--days", options.days, "precise: days from --today on (default 365; the moon 730)")
+            ->check(NumberCheck({1, longestWindow}, true)),
     };
     options.daysOption = model.precise.back();
 }
@@ -160,14 +167,14 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
     const GeodeticPoint viewpoint = Position(latitude, longitude, elevation, "LAT", "LON", "ELEV");
     const double k = Coefficient(options.k);
     const double temperature = Temperature(options.temperature);
-    const bool moon = options.body == "moon";
+    const bool moon = options.body == Body::moon;
     const bool daysGiven = options.daysOption != nullptr && options.daysOption->count() > 0;
     const int days = !daysGiven && moon ? moonSearchDays : options.days;
     if (days < 1 || days > longestWindow) {
         throw BadInput("--days must be a whole number from 1 to " + std::to_string(longestWindow));
     }
-    if (!options.targetPoint.empty() && options.target != "point") throw BadInput("--target-point needs --target point");
-    const bool point = options.target == "point";
+    const bool point = options.target == Target::point;
+    if (!options.targetPoint.empty() && !point) throw BadInput("--target-point needs --target point");
     const GeodeticPoint targetPoint = options.targetPoint.empty() ? preciseSummitPoint : TargetPoint(options.targetPoint);
     CheckPreciseYear(today);
     CheckPreciseYear(AddDays(today, days - 1));
@@ -181,8 +188,9 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
         Skyline skyline;
         if (point) {
             const PreciseDirection d = ComputePreciseDirection(viewpoint, targetPoint, k);
+            CheckTargetDistance(d.groundDistance);
             input.target = PointTarget(viewpoint, targetPoint, k);
-            target = {{"kind", "point"},
+            target = {{"kind", NameOf(Target::point)},
                       {"latitude", targetPoint.latitude},
                       {"longitude", targetPoint.longitude},
                       {"height", targetPoint.height},
@@ -195,9 +203,10 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
             if (skyline.status == SkylineStatus::viewpointOnGrid) {
                 throw BadInput("the viewpoint lies on the terrain grid: use --target point");
             }
-            input.target = SkylineTarget(skyline);
             const PreciseDirection& d = skyline.highest;
-            target = {{"kind", "skyline"},
+            CheckTargetDistance(d.groundDistance);
+            input.target = SkylineTarget(skyline);
+            target = {{"kind", NameOf(Target::skyline)},
                       {"azimuth", Rounded(d.azimuth, 6)},
                       {"apparentElevation", Rounded(d.apparentElevation, 6)},
                       {"latitude", Rounded(skyline.highestPoint.latitude, 7)},
@@ -208,18 +217,20 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
         target["k"] = k;
         target["temperature"] = temperature;
         const std::optional<bool> summitVisible = SummitVisibleOnTerrain(viewpoint, k);
-        return nlohmann::ordered_json{{"model", "precise"},
-                                      {"body", moon ? "moon" : "sun"},
+        return nlohmann::ordered_json{{"model", NameOf(Model::precise)},
+                                      {"body", NameOf(options.body)},
                                       {"target", target},
-                                      {"events", moon ? MoonEvents(input, summitVisible) : SunEvents(input, summitVisible)}};
+                                      {"events", Events(options.body, input, summitVisible)}};
     };
 }
 
 void AddPreciseSunOptions(CLI::App& cmd, ModelOptions& model, PreciseSunOptions& options) {
     AddModelOption(cmd, model);
     model.precise = {
-        cmd.add_option("--elevation", options.elevation, "precise: observer's height, metres (default 0)"),
-        cmd.add_option("--temperature", options.temperature, "precise: air temperature, Celsius (default 10)"),
+        cmd.add_option("--elevation", options.elevation, "precise: observer's height, metres (default 0)")
+            ->check(NumberCheck(elevationRange)),
+        cmd.add_option("--temperature", options.temperature, "precise: air temperature, Celsius (default 10)")
+            ->check(NumberCheck(temperatureRange)),
     };
 }
 
@@ -232,7 +243,7 @@ Action PreciseSunAction(const CivilDate& date, const ClockTime& time, double lat
     return [=] {
         const TopocentricSun sun = ComputePreciseSun(InstantFromJst(date, seconds), observer);
         const double refraction = AtmosphericRefraction(sun.altitude, StandardPressure(observer.height), temperature);
-        return nlohmann::ordered_json{{"model", "precise"},
+        return nlohmann::ordered_json{{"model", NameOf(Model::precise)},
                                       {"azimuth", sun.azimuth},
                                       {"altitude", sun.altitude},
                                       {"refraction", refraction},
@@ -245,7 +256,8 @@ Action PreciseSunAction(const CivilDate& date, const ClockTime& time, double lat
 void AddPreciseGeometryOptions(CLI::App& cmd, ModelOptions& model, PreciseGeometryOptions& options) {
     AddModelOption(cmd, model);
     model.precise = {
-        cmd.add_option("--k", options.k, "precise: terrestrial refraction coefficient (default 0.13)"),
+        cmd.add_option("--k", options.k, "precise: terrestrial refraction coefficient (default 0.13)")
+            ->check(NumberCheck(coefficientRange)),
     };
 }
 
@@ -256,7 +268,7 @@ Action PreciseGeometryAction(const double (&observer)[3], const double (&target)
     const double k = Coefficient(options.k);
     return [=] {
         const PreciseDirection d = ComputePreciseDirection(from, to, k);
-        return nlohmann::ordered_json{{"model", "precise"},
+        return nlohmann::ordered_json{{"model", NameOf(Model::precise)},
                                       {"azimuth", d.azimuth},
                                       {"elevation", d.elevation},
                                       {"apparentElevation", d.apparentElevation},

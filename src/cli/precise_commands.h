@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "astro/atmospheric_refraction.h"
+#include "base/choices.h"
 #include "base/geodetic_point.h"
 #include "base/date_value.h"
 #include "cli/cli_arguments.h"
@@ -14,9 +15,9 @@
 namespace tovenka::cli {
 
 struct ModelOptions {
-    std::string model = "spec";         // the default model, or "precise"
+    Model model = Model::spec;
     std::vector<CLI::Option*> precise;  // options that only the precise model reads
-    bool Precise() const { return model == "precise"; }
+    bool Precise() const { return model == Model::precise; }
     // Refuses a precise model's option given without --model precise.
     void Check() const;
 };
@@ -25,8 +26,8 @@ struct ModelOptions {
 void AddModelOption(CLI::App& cmd, ModelOptions& options);
 
 struct PreciseAlignmentOptions {
-    std::string body = "sun";        // sun or moon
-    std::string target = "skyline";  // skyline or point
+    Body body = Body::sun;
+    Target target = Target::skyline;
     std::string targetPoint;         // LAT,LON,HEIGHT
     double k = defaultRefractionCoefficient;
     double temperature = defaultAirTemperature;
@@ -69,6 +70,7 @@ std::string SecondsText(double seconds);
 // curvature of the earth (1).
 double Coefficient(double k);
 // Air temperature, degrees Celsius, checked for range.
+inline constexpr NumberRange temperatureRange{-60, 60};
 double Temperature(double t);
 // A checked position in double precision (the same ranges as the program's float32 ones).
 GeodeticPoint Position(double latitude, double longitude, double height, const char* lat, const char* lon,

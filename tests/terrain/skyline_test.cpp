@@ -60,6 +60,31 @@ TEST(Skyline, UpperEnvelopeOfTheGrid) {
     }
 }
 
+// Passing over the edges hidden below the outline found so far changes no sample: the same
+// skyline to the bit as spreading every edge, from the slopes just off the grid out to 250 km,
+// on all sides and high above the valleys.
+TEST(Skyline, PassingOverHiddenEdgesKeepsEveryBit) {
+    const HeightGrid grid = LoadEmbeddedHeightGrid();
+    std::vector<GeodeticPoint> viewpoints(std::begin(nearAndFar), std::end(nearAndFar));
+    for (const GeodeticPoint& v : std::vector<GeodeticPoint>{{35.43, 138.73, 2400},   // just north of the grid
+                                                              {35.36, 138.79, 1200},   // just east, on the slope
+                                                              {35.20, 138.60, 30},     // south-west, low
+                                                              {35.50, 138.90, 3000}}) {  // north-east, high
+        viewpoints.push_back(v);
+    }
+    for (const GeodeticPoint& viewpoint : viewpoints) {
+        const Skyline skipping = ComputeSkyline(grid, viewpoint);
+        const Skyline every = ComputeSkyline(grid, viewpoint, defaultRefractionCoefficient, SkylineEdges::everyEdge);
+        ASSERT_TRUE(every.ok()) << viewpoint.latitude << " " << viewpoint.longitude;
+        ASSERT_EQ(skipping.elevations.size(), every.elevations.size());
+        EXPECT_EQ(std::memcmp(skipping.elevations.data(), every.elevations.data(),
+                              every.elevations.size() * sizeof(double)),
+                  0)
+            << viewpoint.latitude << " " << viewpoint.longitude;
+        EXPECT_EQ(skipping.highest.apparentElevation, every.highest.apparentElevation);
+    }
+}
+
 // The skyline's frame shares each row's and each column's trigonometry: every node's east,
 // north and up are still the very bits GeographicLib's LocalCartesian gives, from near and far,
 // high and low, on all sides, so the skyline is the one the per-node calls made.

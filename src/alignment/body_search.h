@@ -1,0 +1,20 @@
+#pragma once
+// The precise model's search for the chosen body: the sun's or the moon's crossings with the
+// target as one list of events.
+#include <vector>
+
+#include "alignment/precise_search.h"
+#include "base/choices.h"
+
+namespace tovenka {
+
+struct BodyEvents {
+    PreciseSearchStatus status = PreciseSearchStatus::ok;
+    std::vector<PreciseEvent> events;  // |offset| <= preciseOffsetLimit, in time order; the moon's with their phase
+};
+
+// Every crossing from 0:00 JST of input.firstDay for input.days days: SearchPreciseAlignments
+// for the sun, SearchMoonAlignments for the moon.
+BodyEvents SearchBodyAlignments(Body body, const PreciseSearchInput& input);
+
+}  // namespace tovenka
