@@ -1,9 +1,10 @@
-// tovenka-cli library list | refresh | calendar: the viewpoint library file from the command line.
+// tovenka-cli library list | refresh | calendar | hidden: the viewpoint library file from the command line.
 #include <chrono>
 
 #include "cli/cli_arguments.h"
 #include "astro/time_scales.h"
 #include "cli/precise_commands.h"
+#include "cli/terrain_options.h"
 #include "library/alignment_calendar.h"
 #include "library/library_orders.h"
 #include "base/phase_timing.h"
@@ -11,6 +12,7 @@
 #include "library/library_service.h"
 #include "base/utf8_text.h"
 #include "library/precise_library_search.h"
+#include "library/entry_fields.h"
 #include "library/split_fields.h"
 #include "library/viewpoint_library.h"
 
@@ -157,12 +159,49 @@ void AddCalendarCommand(CLI::App& library, Action& action) {
 
 }  // namespace
 
+// The entries whose summit the terrain in front hides, over the terrain the tool has without
+// being told (the region grid beside it, the cached tiles); entries whose line of sight it does
+// not hold whole are left out.
+void AddHiddenCommand(CLI::App& library, Action& action) {
+    struct Args {
+        std::string file;
+        double k = defaultRefractionCoefficient;
+    };
+    auto args = std::make_shared<Args>();
+    auto* cmd = library.add_subcommand("hidden", "The entries whose summit a nearer ridge hides");
+    cmd->add_option("FILE", args->file, "location.csv (code page 932)")->required();
+    cmd->add_option("--k", args->k, "terrestrial refraction coefficient (default 0.13)");
+    cmd->callback([args, &action] {
+        Coefficient(args->k);
+        action = [args] {
+            const ViewpointLibrary lib = ExistingLibrary(args->file);
+            const OpenedTerrain terrain = OpenTerrain(TerrainOptions{});
+            nlohmann::ordered_json hidden = nlohmann::ordered_json::array();
+            for (int entry = 1; entry <= lib.libraryCount(); ++entry) {
+                const FieldSlots fields = SplitFields(lib.Line(entry));
+                const EntryPosition position = ReadEntryPosition(fields);
+                if (!position.usable()) continue;
+                const GeoPoint& p = position.viewpoint;
+                const SummitVisibility v = ComputeSummitVisibility(*terrain.sources, {p.latitude, p.longitude, p.elevation}, args->k);
+                if (!v.pathCovered || v.visible || !v.foreground || !v.clearance) continue;
+                hidden.push_back({{"entry", entry},
+                                  {"name", fields[entry_field::name]},
+                                  {"clearanceArcmin", Rounded(*v.clearance, 2)},
+                                  {"blockedBy", GroundPointJson(*v.foreground)}});
+            }
+            CheckTerrainProblems(terrain);
+            return nlohmann::ordered_json{{"terrain", terrain.name}, {"hidden", std::move(hidden)}};
+        };
+    });
+}
+
 void AddLibraryCommand(CLI::App& app, Action& action) {
     auto* library = app.add_subcommand("library", "The viewpoint library file (location.csv)");
     library->require_subcommand(1);
     AddListCommand(*library, action);
     AddRefreshCommand(*library, action);
     AddCalendarCommand(*library, action);
+    AddHiddenCommand(*library, action);
 }
 
 }  // namespace tovenka::cli

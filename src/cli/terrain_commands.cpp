@@ -68,13 +68,6 @@ void CheckViewpointArgs(const ViewpointArgs& args) {
     if (!args.elevation.empty()) Bounded(DecimalArgument(args.elevation, "ELEV"), lowestObserver, highestObserver, "ELEV");
 }
 
-nlohmann::ordered_json GroundPoint(const TerrainSight& s) {
-    return {{"lat", Rounded(s.point.latitude, 6)},
-            {"lon", Rounded(s.point.longitude, 6)},
-            {"height", Rounded(s.point.height, 1)},
-            {"distanceKm", Rounded(s.distance / 1000.0, 3)}};
-}
-
 }  // namespace
 
 void AddTerrainCommands(CLI::App& app, Action& action) {
@@ -136,7 +129,7 @@ void AddTerrainCommands(CLI::App& app, Action& action) {
                                        {"summitAltitude", Rounded(s.summit.apparentElevation, 5)}};
             out["foregroundAltitude"] = s.foreground ? nlohmann::ordered_json(Rounded(s.foreground->altitude, 5)) : nullptr;
             out["clearanceArcmin"] = s.clearance ? nlohmann::ordered_json(Rounded(*s.clearance, 2)) : nullptr;
-            out["blockedBy"] = !s.visible && s.foreground ? GroundPoint(*s.foreground) : nullptr;
+            out["blockedBy"] = !s.visible && s.foreground ? GroundPointJson(*s.foreground) : nullptr;
             return out;
         };
     });

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "cli/cli_arguments.h"
-#include "terrain/horizon.h"
+#include "cli/precise_commands.h"
 
 namespace tovenka::cli {
 namespace {
@@ -89,6 +89,13 @@ std::optional<bool> SummitVisibleOn(const HeightSource& terrain, const GeodeticP
     const SummitVisibility v = ComputeSummitVisibility(terrain, viewpoint, k);
     if (!v.pathCovered) return std::nullopt;
     return v.visible;
+}
+
+nlohmann::ordered_json GroundPointJson(const TerrainSight& sight) {
+    return {{"lat", Rounded(sight.point.latitude, 6)},
+            {"lon", Rounded(sight.point.longitude, 6)},
+            {"height", Rounded(sight.point.height, 1)},
+            {"distanceKm", Rounded(sight.distance / 1000.0, 3)}};
 }
 
 void CheckTerrainProblems(const OpenedTerrain& terrain) {

@@ -1,12 +1,14 @@
 #pragma once
 // --terrain: which terrain sources answer the terrain questions, and opening them.
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "base/geodetic_point.h"
 #include "terrain/dem_tiles.h"
+#include "terrain/horizon.h"
 #include "terrain/terrain_sources.h"
 
 namespace tovenka::cli {
@@ -37,6 +39,9 @@ void CheckTerrainProblems(const OpenedTerrain& terrain);
 std::optional<bool> SummitVisibleOnTerrain(const GeodeticPoint& viewpoint, double k);
 // The same over the given terrain.
 std::optional<bool> SummitVisibleOn(const HeightSource& terrain, const GeodeticPoint& viewpoint, double k);
+
+// The ground that hides the summit: "lat", "lon", "height" (m) and "distanceKm".
+nlohmann::ordered_json GroundPointJson(const TerrainSight& sight);
 
 // Fetches a tile over HTTP within the elevation lookup's deadline; nullopt with no error when
 // there is no such tile (the sea), with an error when the fetch failed or the tile is too large.

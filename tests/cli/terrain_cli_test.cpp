@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -82,6 +83,21 @@ TEST(TerrainCli, PreciseEventsCarrySummitVisible) {
             }
         }
     }
+}
+
+// The library's entries whose summit a nearer ridge hides: only the valley's.
+TEST(TerrainCli, LibraryListsTheHiddenEntries) {
+    const fs::path file = fs::temp_directory_path() / ("tovenka_hidden_" + std::to_string(::getpid()) + ".csv");
+    std::ofstream(file, std::ios::binary) << "Shoji,shoji,lake shore,35.4850,138.6090,900,2013/04/21,2013/08/22\r\n"
+                                             "Valley,valley,behind the ridge,35.4600,138.4990,392,2013/04/21,2013/08/22\r\n"
+                                             "Tokyo,tokyo,far away,35.710018,139.810716,456,2013/04/21,2013/08/22\r\n";
+    const auto j = RunJson({"library", "hidden", file.string()});
+    ASSERT_EQ(j["hidden"].size(), 1u) << j.dump();
+    EXPECT_EQ(j["hidden"][0]["entry"], 2);
+    EXPECT_EQ(j["hidden"][0]["name"], "Valley");
+    EXPECT_LT(j["hidden"][0]["clearanceArcmin"].get<double>(), 0);
+    EXPECT_NEAR(j["hidden"][0]["blockedBy"]["height"].get<double>(), 1748, 1);
+    fs::remove(file);
 }
 
 TEST(TerrainCli, BadInputIsRefused) {
