@@ -64,6 +64,7 @@ MoonEvent MoonDetails(const MoonPath& path, const PreciseEvent& crossing) {
     e.age = m.age;
     e.brightLimbAngle = m.phase.brightLimbAngle;
     e.sunAltitude = m.sun.altitude;
+    e.daylight = e.sunAltitude > moonDaylightAltitude;
     // Times from the window's first day to the crossing's own date.
     const double days = std::floor(crossing.time / secondsPerDay);
     const double shift = days * secondsPerDay;
@@ -103,7 +104,7 @@ MoonSearchResult SearchMoonAlignments(const PreciseSearchInput& input, DaySelect
     MoonSearchResult result;
     if (!StartSearch(input, result)) return result;
     const double end = input.days * secondsPerDay;
-    const double window = (preciseOffsetLimit + rejectionMargin) / 60.0;  // degrees
+    const double window = (ListingReach(input.target) + rejectionMargin) / 60.0;  // degrees
     const double lowElevation = LowestElevationNearTop(input.target, window);
     MoonSky sky = MoonSky::ForSearch();
     const MoonPath path(sky, input.viewpoint, input.temperature, input.firstDay);
@@ -128,7 +129,7 @@ MoonSearchResult SearchMoonAlignments(const PreciseSearchInput& input, DaySelect
         from = earlier + leastCrossingInterval;
         ++result.crossingsSolved;
         const std::optional<MoonEvent> e = SolveWithin(path, input.target, result.side, *span, end);
-        if (e && std::fabs(e->offset) <= preciseOffsetLimit) result.events.push_back(*e);
+        if (e && ListedEvent(*e)) result.events.push_back(*e);
     }
     result.stateComputations = sky.computedStates();
     MarkBestOfRuns(result.events);

@@ -27,12 +27,17 @@ struct MoonEvent : PreciseEvent {
     double age = 0.0;              // days since the last new moon
     double brightLimbAngle = 0.0;  // degrees from the direction to the zenith toward increasing azimuth
     double sunAltitude = 0.0;      // the sun's centre then, before refraction, degrees
+    bool daylight = false;         // the sun above moonDaylightAltitude: the sky is not dark yet
 };
+
+// The sun's altitude (before refraction, degrees) above which a moon day counts as in daylight:
+// the end of civil twilight.
+inline constexpr double moonDaylightAltitude = -6.0;
 
 struct MoonSearchResult {
     PreciseSearchStatus status = PreciseSearchStatus::ok;
     Side side = Side::setting;
-    std::vector<MoonEvent> events;  // |offset| <= preciseOffsetLimit, in time order
+    std::vector<MoonEvent> events;  // the listed ones (ListedEvent), in time order
     int crossingsLooked = 0;        // crossings found with the target's elevation
     int crossingsSolved = 0;        // of these, solved in full
     int stateComputations = 0;      // full computations of the moon's or the sun's state

@@ -5,6 +5,8 @@
 
 #include "alignment/moon_search.h"
 #include "alignment/precise_search.h"
+#include "alignment/target_crossing.h"
+#include "base/choices.h"
 #include "base/constants.h"
 #include "astro/atmospheric_refraction.h"
 #include "astro/precise_sun.h"
@@ -47,6 +49,13 @@ GeodeticPoint TargetPoint(const std::string& text) {
                     "--target-point height");
 }
 
+// The targets' names, for --target.
+std::vector<std::string> TargetNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : targetNames) names.emplace_back(entry.name);
+    return names;
+}
+
 const char* SideName(Side side) { return side == Side::setting ? "setting" : "rising"; }
 
 // A contact's clock time: one on the day before or after the event's (the moon near midnight)
@@ -68,28 +77,88 @@ nlohmann::ordered_json EventFields(const PreciseEvent& e) {
             {"lastContact", OptionalTime(e.lastContact)}};
 }
 
-nlohmann::ordered_json SunEvents(const PreciseSearchInput& input) {
-    nlohmann::ordered_json events = nlohmann::ordered_json::array();
-    for (const PreciseEvent& e : SearchPreciseAlignments(input).events) {
-        nlohmann::ordered_json event = EventFields(e);
-        event["best"] = e.best;
-        events.push_back(std::move(event));
-    }
-    return events;
+// The summit's top: the part hit and the top's half-width after the offset, the day's
+// sensitivity on the best days.
+void TopFields(nlohmann::ordered_json& event, const PreciseEvent& e, const PreciseTarget& target,
+               std::optional<double> metresPerDay) {
+    if (!e.top) return;
+    event["halfWidthArcmin"] = Rounded(target.top->halfWidth * 60.0, 2);
+    event["part"] = std::string(TopPartWord(*target.top, e.top->part));
+    if (e.best) event["metresPerDay"] = metresPerDay ? nlohmann::ordered_json(Rounded(*metresPerDay, 1)) : nullptr;
 }
 
-nlohmann::ordered_json MoonEvents(const PreciseSearchInput& input) {
+// The events of a search, and with the summit's top the smallest metresPerDay of their best days.
+struct ListedEvents {
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
+    std::optional<double> metresPerDay;
+};
+
+// A best day's metres per day, from the crossings `solve` gives on the days around it.
+template <class Solve>
+std::optional<double> BestDayMetres(const PreciseEvent& e, const PreciseTarget& target, ListedEvents& out,
+                                    Solve solve) {
+    if (!e.best || target.top == nullptr) return std::nullopt;
+    const std::optional<double> change = OffsetChangePerDay(e, solve);
+    if (!change) return std::nullopt;
+    const double metres = MetresPerDay(target.top->distance, *change);
+    if (!out.metresPerDay || metres < *out.metresPerDay) out.metresPerDay = metres;
+    return metres;
+}
+
+ListedEvents SunEvents(const PreciseSearchInput& input) {
+    ListedEvents out;
+    for (const PreciseEvent& e : SearchPreciseAlignments(input).events) {
+        nlohmann::ordered_json event = EventFields(e);
+        const auto metres =
+            BestDayMetres(e, input.target, out, [&](const CivilDate& d) { return SolvePreciseDay(input, d); });
+        TopFields(event, e, input.target, metres);
+        event["best"] = e.best;
+        out.events.push_back(std::move(event));
+    }
+    return out;
+}
+
+ListedEvents MoonEvents(const PreciseSearchInput& input) {
+    ListedEvents out;
     for (const MoonEvent& e : SearchMoonAlignments(input).events) {
         nlohmann::ordered_json event = EventFields(e);
+        const auto metres =
+            BestDayMetres(e, input.target, out, [&](const CivilDate& d) { return SolveMoonDay(input, d); });
+        TopFields(event, e, input.target, metres);
         event["illuminated"] = Rounded(e.illuminated, 4);
         event["age"] = Rounded(e.age, 3);
         event["brightLimbAngle"] = Rounded(e.brightLimbAngle, 2);
         event["sunAltitude"] = Rounded(e.sunAltitude, 3);
+        if (e.top) event["daylight"] = e.daylight;
         event["best"] = e.best;
-        events.push_back(std::move(event));
+        out.events.push_back(std::move(event));
     }
-    return events;
+    return out;
+}
+
+// The point target's description.
+nlohmann::ordered_json PointFields(const GeodeticPoint& viewpoint, const GeodeticPoint& point, double k) {
+    const PreciseDirection d = ComputePreciseDirection(viewpoint, point, k);
+    return {{"kind", "point"},
+            {"latitude", point.latitude},
+            {"longitude", point.longitude},
+            {"height", point.height},
+            {"azimuth", Rounded(d.azimuth, 6)},
+            {"elevation", Rounded(d.elevation, 6)},
+            {"apparentElevation", Rounded(d.apparentElevation, 6)},
+            {"distance", Rounded(d.groundDistance / 1000.0, 4)}};
+}
+
+// Why the summit point stands in for the summit's top.
+std::string TopFallbackNote(const Skyline& skyline, const SummitTop& top) {
+    if (skyline.status == SkylineStatus::viewpointOnGrid) {
+        return "the viewpoint lies on the terrain grid, which shows no top from there: the summit point stands in";
+    }
+    if (top.status == SummitTopStatus::tooWide) {
+        return "the summit's top spans more than " + std::to_string(static_cast<int>(widestTop)) +
+               " degrees from here: the summit point stands in";
+    }
+    return "the terrain grid shows no top from here: the summit point stands in";
 }
 
 }  // namespace
@@ -135,8 +204,9 @@ void AddPreciseAlignmentOptions(CLI::App& cmd, ModelOptions& model, PreciseAlign
     model.precise = {
         cmd.add_option("--body", options.body, "precise: the body to align, sun (the default) or moon")
             ->check(CLI::IsMember({"sun", "moon"})),
-        cmd.add_option("--target", options.target, "precise: skyline (the default) or point")
-            ->check(CLI::IsMember({"skyline", "point"})),
+        cmd.add_option("--target", options.target,
+                       "precise: summit (the middle of the summit's top, the default), point or skyline")
+            ->check(CLI::IsMember(TargetNames())),
         cmd.add_option("--target-point", options.targetPoint,
                        "precise: LAT,LON,HEIGHT of the point target (default: the summit at 3750 m)"),
         cmd.add_option("--k", options.k, "precise: terrestrial refraction coefficient (default 0.13)"),
@@ -157,8 +227,10 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
     if (days < 1 || days > longestWindow) {
         throw BadInput("--days must be a whole number from 1 to " + std::to_string(longestWindow));
     }
-    if (!options.targetPoint.empty() && options.target != "point") throw BadInput("--target-point needs --target point");
-    const bool point = options.target == "point";
+    if (!options.targetPoint.empty() && options.target != NameOf(Target::point)) {
+        throw BadInput("--target-point needs --target point");
+    }
+    const Target kind = ChoiceFromName<Target>(options.target).value_or(Target::summit);
     const GeodeticPoint targetPoint = options.targetPoint.empty() ? preciseSummitPoint : TargetPoint(options.targetPoint);
     CheckPreciseYear(today);
     CheckPreciseYear(AddDays(today, days - 1));
@@ -170,17 +242,24 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
         input.firstDay = today;
         input.days = days;
         Skyline skyline;
-        if (point) {
-            const PreciseDirection d = ComputePreciseDirection(viewpoint, targetPoint, k);
+        SummitTop top;
+        if (kind == Target::summit) {
+            skyline = ComputeSkyline(LoadEmbeddedHeightGrid(), viewpoint, k, summitSkylineHalfWidth);
+            top = FindSummitTop(skyline, viewpoint, k);
+        }
+        if (kind == Target::summit && top.ok()) {
+            input.target = SummitTarget(skyline, top);
+            target = {{"kind", "summit"},
+                      {"azimuth", Rounded(top.middle, 6)},
+                      {"apparentElevation", Rounded(top.middleElevation, 6)},
+                      {"leftShoulder", Rounded(top.left, 6)},
+                      {"rightShoulder", Rounded(top.right, 6)},
+                      {"halfWidthArcmin", Rounded(top.halfWidth * 60.0, 2)},
+                      {"distance", Rounded(top.distance / 1000.0, 4)}};
+        } else if (kind != Target::skyline) {
             input.target = PointTarget(viewpoint, targetPoint, k);
-            target = {{"kind", "point"},
-                      {"latitude", targetPoint.latitude},
-                      {"longitude", targetPoint.longitude},
-                      {"height", targetPoint.height},
-                      {"azimuth", Rounded(d.azimuth, 6)},
-                      {"elevation", Rounded(d.elevation, 6)},
-                      {"apparentElevation", Rounded(d.apparentElevation, 6)},
-                      {"distance", Rounded(d.groundDistance / 1000.0, 4)}};
+            target = PointFields(viewpoint, targetPoint, k);
+            if (kind == Target::summit) target["note"] = TopFallbackNote(skyline, top);
         } else {
             skyline = ComputeSkyline(LoadEmbeddedHeightGrid(), viewpoint, k);
             if (skyline.status == SkylineStatus::viewpointOnGrid) {
@@ -198,10 +277,13 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
         }
         target["k"] = k;
         target["temperature"] = temperature;
-        return nlohmann::ordered_json{{"model", "precise"},
-                                      {"body", moon ? "moon" : "sun"},
-                                      {"target", target},
-                                      {"events", moon ? MoonEvents(input) : SunEvents(input)}};
+        const ListedEvents listed = moon ? MoonEvents(input) : SunEvents(input);
+        nlohmann::ordered_json out{{"model", "precise"}, {"body", moon ? "moon" : "sun"}, {"target", target}};
+        if (input.target.top != nullptr) {
+            out["metresPerDay"] = listed.metresPerDay ? nlohmann::ordered_json(Rounded(*listed.metresPerDay, 1)) : nullptr;
+        }
+        out["events"] = listed.events;
+        return out;
     };
 }
 

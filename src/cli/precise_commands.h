@@ -26,7 +26,7 @@ void AddModelOption(CLI::App& cmd, ModelOptions& options);
 
 struct PreciseAlignmentOptions {
     std::string body = "sun";        // sun or moon
-    std::string target = "skyline";  // skyline or point
+    std::string target = "summit";   // summit, point or skyline
     std::string targetPoint;         // LAT,LON,HEIGHT
     double k = defaultRefractionCoefficient;
     double temperature = defaultAirTemperature;

@@ -67,7 +67,8 @@ private:
 
 // The upper envelope of the grid's triangle edges (each cell split by its diagonal from the
 // north-west to the south-east node) seen from `viewpoint`, every node's elevation angle
-// raised by terrestrial refraction with coefficient `k`, within skylineHalfWidth of the top.
-Skyline ComputeSkyline(const HeightGrid& grid, const GeodeticPoint& viewpoint, double k = defaultRefractionCoefficient);
+// raised by terrestrial refraction with coefficient `k`, within `halfWidth` degrees of the top.
+Skyline ComputeSkyline(const HeightGrid& grid, const GeodeticPoint& viewpoint, double k = defaultRefractionCoefficient,
+                       double halfWidth = skylineHalfWidth);
 
 }  // namespace tovenka

@@ -75,9 +75,9 @@ TEST(PreciseCli, AlignmentWithThePointAndTheSkyline) {
     }
     EXPECT_EQ(best, (std::vector<std::string>{"2013/04/21 6:04:56", "2013/08/22 6:09:02"}));
 
-    // The skyline (the default target) has its top on the grid's highest node, 3752 m.
+    // The skyline has its top on the grid's highest node, 3752 m.
     const auto skyline = Json({"alignment", "35.345873", "138.558366", "669", "--today", "2013/01/01", "--model",
-                               "precise", "--temperature", "0", "--days", "200"});
+                               "precise", "--target", "skyline", "--temperature", "0", "--days", "200"});
     EXPECT_EQ(skyline["target"]["kind"], "skyline");
     EXPECT_EQ(skyline["target"]["height"], 3752.0);
     EXPECT_EQ(skyline["target"]["temperature"], 0.0);
@@ -146,10 +146,11 @@ TEST(PreciseCli, BadInputIsOneLineAndStatus2) {
         with({"--model", "precise", "--k", "nan"}),
         with({"--model", "precise", "--days", "0"}),
         with({"--model", "precise", "--body", "mars"}),
+        with({"--model", "precise", "--target", "middle"}),
         with({"--body", "moon"}),  // the moon needs the precise model
         with({"--model", "precise", "--refresh"}),
         with({"--model", "precise", "--today", "1959/12/31"}),
-        {"alignment", "35.36", "138.74", "2500", "--model", "precise"},  // on the grid: no skyline
+        {"alignment", "35.36", "138.74", "2500", "--model", "precise", "--target", "skyline"},  // on the grid: no skyline
         {"sun", "2016/03/23", "12:00:00", "35", "139", "--elevation", "100"},
         {"sun", "2016/03/23", "12:00:00", "35", "139", "--model", "precise", "--temperature", "100"},
         {"geometry", "35", "138.5", "50", "35.36", "138.73", "3776", "--k", "0.1"},
