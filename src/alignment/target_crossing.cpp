@@ -44,16 +44,20 @@ double TopGap(const BodyPath& path, const PreciseTarget& target, double t) {
     const long first = static_cast<long>(std::ceil(index(top.left)));
     const long last = static_cast<long>(std::floor(index(top.right)));
     if (last < first) return std::numeric_limits<double>::infinity();
-    const auto distance = [&](long n) {
-        const double azimuth = sky.firstAzimuth + static_cast<double>(n) * skylineStep + sky.highest.azimuth;
+    const auto distanceTo = [&](double azimuth, double elevation) {
         const double dx = WrappedDegrees(azimuth - b.azimuth) * across;
-        const double dy = sky.elevations[static_cast<std::size_t>(n)] - centre;
+        const double dy = elevation - centre;
         return std::hypot(dx, dy * r / (dy >= 0 ? up : down));
     };
-    // From the sample straight above or below the centre outward, as far as a sample can still
-    // lie nearer than the nearest so far.
+    const auto distance = [&](long n) {
+        return distanceTo(sky.firstAzimuth + static_cast<double>(n) * skylineStep + sky.highest.azimuth,
+                          sky.elevations[static_cast<std::size_t>(n)]);
+    };
+    // The shoulders themselves, then from the sample straight above or below the centre
+    // outward, as far as a sample can still lie nearer than the nearest so far.
+    double nearest = std::min(distanceTo(top.left, top.shoulderElevation), distanceTo(top.right, top.shoulderElevation));
     const long middle = std::clamp(std::lround(index(b.azimuth)), first, last);
-    double nearest = distance(middle);
+    nearest = std::min(nearest, distance(middle));
     const double reach = 1.0 / (skylineStep * across);  // samples per degree across
     for (long n = middle - 1; n >= first && static_cast<double>(middle - n - 1) < nearest * reach; --n) {
         nearest = std::min(nearest, distance(n));

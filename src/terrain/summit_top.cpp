@@ -86,6 +86,7 @@ SummitTop FindSummitTop(const Skyline& sky, const GeodeticPoint& viewpoint, doub
     top.middle = absolute(base + (*left + *right) / 2);
     top.halfWidth = (*right - *left) / 2;
     top.middleElevation = sky.ElevationAt(top.middle).value_or(level);
+    top.shoulderElevation = level;
     const ViewFrame frame(viewpoint, k);
     const double third = 2 * top.halfWidth / 3;
     top.leftWord = SideWord(sky, frame, top.left, top.left + third, top.distance, top.leftWord);

@@ -39,6 +39,7 @@ struct SummitTop {
     double left = 0.0, right = 0.0;  // azimuths of the shoulders, degrees (left: the smaller, seen facing the mountain)
     double middle = 0.0;             // azimuth midway between them, degrees
     double middleElevation = 0.0;    // the skyline's apparent elevation there, degrees
+    double shoulderElevation = 0.0;  // the skyline's at both shoulders: topShoulderDrop below the top, degrees
     double halfWidth = 0.0;          // degrees
     double distance = 0.0;           // to the skyline's highest point along the ground, metres
     // The words for the two outer thirds: 左肩 and 右肩, or the named peak that is the highest

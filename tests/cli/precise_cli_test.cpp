@@ -91,6 +91,29 @@ TEST(PreciseCli, AlignmentWithThePointAndTheSkyline) {
     EXPECT_EQ(other["target"]["elevation"], other["target"]["apparentElevation"]);  // k = 0
 }
 
+// The precise model's point and skyline targets print what they printed before the summit's top
+// became the default.
+TEST(PreciseCli, PointAndSkylinePrintAsRecorded) {
+    const std::vector<std::string> tanuki = {"alignment", "35.345873", "138.558366", "669", "--today", "2027/01/01",
+                                             "--model", "precise", "--target", "skyline"};
+    const struct {
+        std::vector<std::string> args;
+        const char* recorded;
+    } cases[] = {
+        {tanuki, "precise_tanuki_skyline_2027.json"},
+        {{"alignment", "35.315790", "139.465682", "4", "--today", "2027/01/01", "--model", "precise", "--target", "point"},
+         "precise_kugenuma_point_2027.json"},
+    };
+    for (const auto& c : cases) {
+        const std::string expected = Recorded(c.recorded);
+        ASSERT_FALSE(expected.empty()) << c.recorded;
+        EXPECT_EQ(RunTool(c.args).out, expected) << c.recorded;
+    }
+    std::vector<std::string> moon = tanuki;
+    moon.insert(moon.end(), {"--body", "moon"});
+    EXPECT_EQ(RunTool(moon).out, Recorded("precise_tanuki_moon_skyline_2027.json"));
+}
+
 // The sun and the geometry against the first rows of the astropy tables.
 TEST(PreciseCli, SunAndGeometryAsAstropy) {
     const auto sun = Json({"sun", "1990/09/08", "6:28:02", "35.345873", "138.558366", "--model", "precise",
