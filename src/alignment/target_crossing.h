@@ -10,6 +10,7 @@
 #include "alignment/precise_search.h"
 #include "astro/body_path.h"
 #include "astro/time_scales.h"
+#include "base/angles.h"
 
 namespace tovenka {
 
@@ -34,7 +35,7 @@ bool StartSearch(const PreciseSearchInput& input, Result& result) {
 }
 
 // An angle into [-180, 180), degrees.
-inline double WrappedDegrees(double angle) { return angle - 360.0 * std::floor((angle + 180.0) / 360.0); }
+inline double WrappedDegrees(double angle) { return WrapDegreesAnyTurns(angle); }
 
 // When `limb` meets the target within `span`: first at the target's (top) elevation, then, for a
 // skyline, stepping on until the limb passes below (setting) or above (rising) the skyline.

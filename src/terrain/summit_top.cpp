@@ -3,13 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "base/angles.h"
 #include "base/constants.h"
 
 namespace tovenka {
 namespace {
-
-// Relative azimuth wrapped into [-180, 180), degrees.
-double Wrapped(double degrees) { return degrees - 360.0 * std::floor((degrees + 180.0) / 360.0); }
 
 struct NamedPeak {
     std::string_view name;
@@ -57,7 +55,7 @@ std::string_view SideWord(const Skyline& sky, const ViewFrame& frame, double fro
     const double reach = peakReach / distance / degToRad;
     for (const NamedPeak& peak : namedPeaks) {
         const double azimuth = frame.Toward(peak.position).azimuth;
-        if (Wrapped(azimuth - from) >= 0 && Wrapped(to - azimuth) >= 0 && std::fabs(Wrapped(azimuth - at)) <= reach) {
+        if (WrapDegreesAnyTurns(azimuth - from) >= 0 && WrapDegreesAnyTurns(to - azimuth) >= 0 && std::fabs(WrapDegreesAnyTurns(azimuth - at)) <= reach) {
             return peak.name;
         }
     }
@@ -96,7 +94,7 @@ SummitTop FindSummitTop(const Skyline& sky, const GeodeticPoint& viewpoint, doub
 }
 
 TopPart PartOfTop(const SummitTop& top, double azimuth) {
-    const double x = Wrapped(azimuth - top.middle);
+    const double x = WrapDegreesAnyTurns(azimuth - top.middle);
     if (x < -top.halfWidth / 3) return TopPart::leftShoulder;
     if (x > top.halfWidth / 3) return TopPart::rightShoulder;
     return TopPart::middle;

@@ -15,6 +15,7 @@
 #include "astro/precise_moon.h"
 #include "astro/precise_sun.h"
 #include "astro/time_scales.h"
+#include "base/angles.h"
 #include "base/constants.h"
 #include "terrain/summit_top.h"
 
@@ -41,8 +42,6 @@ std::unique_ptr<SummitAim> Aim(const GeodeticPoint& viewpoint, const CivilDate& 
     aim->input.days = days;
     return aim;
 }
-
-double Wrapped(double degrees) { return degrees - 360.0 * std::floor((degrees + 180.0) / 360.0); }
 
 // The body at `seconds` after 0:00 JST of `date`, from the full chain: azimuth, centre before
 // refraction and semidiameter, degrees.
@@ -71,7 +70,7 @@ bool DiscMeetsTop(const SummitAim& aim, const Sky& body) {
     for (double a = 0; a < 2 * aim.top.halfWidth; a += skylineStep) azimuths.push_back(aim.top.left + a);
     azimuths.push_back(aim.top.right);
     for (const double azimuth : azimuths) {
-        const double dx = Wrapped(azimuth - body.azimuth) * std::cos(centre * degToRad) / body.semidiameter;
+        const double dx = WrapDegreesAnyTurns(azimuth - body.azimuth) * std::cos(centre * degToRad) / body.semidiameter;
         const double dy = *aim.sky.ElevationAt(azimuth) - centre;
         const double scaled = dy / (dy >= 0 ? up : down);
         if (dx * dx + scaled * scaled <= 1) return true;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "base/angles.h"
 #include "base/constants.h"
 #include "terrain/precise_geometry.h"
 #include "terrain/skyline.h"
@@ -12,8 +13,6 @@
 
 namespace tovenka {
 namespace {
-
-double Wrapped(double degrees) { return degrees - 360.0 * std::floor((degrees + 180.0) / 360.0); }
 
 struct TopCase {
     const char* where;
@@ -44,16 +43,16 @@ TEST(SummitTop, ShouldersAndMiddleFromAroundTheMountain) {
         const double level = sky.highest.apparentElevation - topShoulderDrop / metres;
         // The shoulders stand on either side of the highest point, at the level 100 m below it,
         // and the skyline between them stays above that level.
-        EXPECT_LT(Wrapped(top.left - sky.highest.azimuth), 0) << c.where;
-        EXPECT_GT(Wrapped(top.right - sky.highest.azimuth), 0) << c.where;
+        EXPECT_LT(WrapDegreesAnyTurns(top.left - sky.highest.azimuth), 0) << c.where;
+        EXPECT_GT(WrapDegreesAnyTurns(top.right - sky.highest.azimuth), 0) << c.where;
         EXPECT_NEAR(*sky.ElevationAt(top.left), level, 1e-9) << c.where;
         EXPECT_NEAR(*sky.ElevationAt(top.right), level, 1e-9) << c.where;
         for (double a = skylineStep; a < 2 * top.halfWidth - skylineStep; a += skylineStep) {
             ASSERT_GT(*sky.ElevationAt(top.left + a), level) << c.where << " " << a;
         }
         // The middle lies midway, on the skyline.
-        EXPECT_NEAR(Wrapped(top.middle - top.left), top.halfWidth, 1e-9) << c.where;
-        EXPECT_NEAR(Wrapped(top.right - top.middle), top.halfWidth, 1e-9) << c.where;
+        EXPECT_NEAR(WrapDegreesAnyTurns(top.middle - top.left), top.halfWidth, 1e-9) << c.where;
+        EXPECT_NEAR(WrapDegreesAnyTurns(top.right - top.middle), top.halfWidth, 1e-9) << c.where;
         EXPECT_NEAR(top.middleElevation, *sky.ElevationAt(top.middle), 1e-12) << c.where;
         // The crater, some 800 m across, and the flanks' first hundred metres; its middle within
         // 100 m of the summit point (the crater's centre), where the skyline's highest point lies
@@ -61,7 +60,7 @@ TEST(SummitTop, ShouldersAndMiddleFromAroundTheMountain) {
         EXPECT_GT(2 * top.halfWidth * metres, 700) << c.where;
         EXPECT_LT(2 * top.halfWidth * metres, 1200) << c.where;
         const PreciseDirection summit = ComputePreciseDirection(c.viewpoint, preciseSummitPoint);
-        EXPECT_LT(std::fabs(Wrapped(top.middle - summit.azimuth)) * metres, 100) << c.where;
+        EXPECT_LT(std::fabs(WrapDegreesAnyTurns(top.middle - summit.azimuth)) * metres, 100) << c.where;
         EXPECT_EQ(top.leftWord, c.leftWord) << c.where;
         EXPECT_EQ(top.rightWord, c.rightWord) << c.where;
     }
