@@ -61,9 +61,8 @@ void BM_PreciseSearchSummit(benchmark::State& state) {
     const HeightGrid grid = LoadEmbeddedHeightGrid();
     state.SetLabel(v.label);
     for (auto _ : state) {
-        const Skyline skyline = ComputeSkyline(grid, v.point, defaultRefractionCoefficient, summitSkylineHalfWidth);
-        const SummitTop top = FindSummitTop(skyline, v.point);
-        benchmark::DoNotOptimize(SearchPreciseAlignments(YearFrom2027(v.point, SummitTarget(skyline, top))));
+        const SkylineTop seen = ComputeSkylineTop(grid, v.point);
+        benchmark::DoNotOptimize(SearchPreciseAlignments(YearFrom2027(v.point, SummitTarget(seen.skyline, seen.top))));
     }
 }
 
@@ -109,9 +108,8 @@ void BM_MoonSearchSummit(benchmark::State& state) {
     const HeightGrid grid = LoadEmbeddedHeightGrid();
     state.SetLabel(v.label);
     for (auto _ : state) {
-        const Skyline skyline = ComputeSkyline(grid, v.point, defaultRefractionCoefficient, summitSkylineHalfWidth);
-        const SummitTop top = FindSummitTop(skyline, v.point);
-        PreciseSearchInput input = YearFrom2027(v.point, SummitTarget(skyline, top));
+        const SkylineTop seen = ComputeSkylineTop(grid, v.point);
+        PreciseSearchInput input = YearFrom2027(v.point, SummitTarget(seen.skyline, seen.top));
         input.days = moonSearchDays;
         benchmark::DoNotOptimize(SearchMoonAlignments(input));
     }

@@ -244,8 +244,9 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
         Skyline skyline;
         SummitTop top;
         if (kind == Target::summit) {
-            skyline = ComputeSkyline(LoadEmbeddedHeightGrid(), viewpoint, k, summitSkylineHalfWidth);
-            top = FindSummitTop(skyline, viewpoint, k);
+            SkylineTop seen = ComputeSkylineTop(LoadEmbeddedHeightGrid(), viewpoint, k);
+            skyline = std::move(seen.skyline);
+            top = seen.top;
         }
         if (kind == Target::summit && top.ok()) {
             input.target = SummitTarget(skyline, top);

@@ -93,6 +93,13 @@ SummitTop FindSummitTop(const Skyline& sky, const GeodeticPoint& viewpoint, doub
     return top;
 }
 
+SkylineTop ComputeSkylineTop(const HeightGrid& grid, const GeodeticPoint& viewpoint, double k) {
+    SkylineTop out;
+    out.skyline = ComputeSkyline(grid, viewpoint, k, summitSkylineHalfWidth);
+    out.top = FindSummitTop(out.skyline, viewpoint, k);
+    return out;
+}
+
 TopPart PartOfTop(const SummitTop& top, double azimuth) {
     const double x = WrapDegreesAnyTurns(azimuth - top.middle);
     if (x < -top.halfWidth / 3) return TopPart::leftShoulder;

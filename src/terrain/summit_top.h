@@ -53,6 +53,15 @@ struct SummitTop {
 // `k`). The skyline should reach summitSkylineHalfWidth to either side.
 SummitTop FindSummitTop(const Skyline& skyline, const GeodeticPoint& viewpoint, double k = defaultRefractionCoefficient);
 
+// The skyline reaching summitSkylineHalfWidth to either side of its highest point, seen from
+// `viewpoint` over `grid`, and its top.
+struct SkylineTop {
+    Skyline skyline;
+    SummitTop top;
+};
+SkylineTop ComputeSkylineTop(const HeightGrid& grid, const GeodeticPoint& viewpoint,
+                             double k = defaultRefractionCoefficient);
+
 // The part a crossing at `azimuth` hits: the left third (and beyond the left shoulder), the
 // middle third, or the right third (and beyond).
 TopPart PartOfTop(const SummitTop& top, double azimuth);

@@ -34,8 +34,9 @@ struct SummitAim {
 };
 std::unique_ptr<SummitAim> Aim(const GeodeticPoint& viewpoint, const CivilDate& first, int days) {
     auto aim = std::make_unique<SummitAim>();
-    aim->sky = ComputeSkyline(LoadEmbeddedHeightGrid(), viewpoint, defaultRefractionCoefficient, summitSkylineHalfWidth);
-    aim->top = FindSummitTop(aim->sky, viewpoint);
+    SkylineTop seen = ComputeSkylineTop(LoadEmbeddedHeightGrid(), viewpoint);
+    aim->sky = std::move(seen.skyline);
+    aim->top = seen.top;
     aim->input.viewpoint = viewpoint;
     aim->input.target = SummitTarget(aim->sky, aim->top);
     aim->input.firstDay = first;

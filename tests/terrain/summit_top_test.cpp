@@ -36,8 +36,7 @@ const TopCase topCases[] = {
 TEST(SummitTop, ShouldersAndMiddleFromAroundTheMountain) {
     const HeightGrid grid = LoadEmbeddedHeightGrid();
     for (const TopCase& c : topCases) {
-        const Skyline sky = ComputeSkyline(grid, c.viewpoint, defaultRefractionCoefficient, summitSkylineHalfWidth);
-        const SummitTop top = FindSummitTop(sky, c.viewpoint);
+        const auto [sky, top] = ComputeSkylineTop(grid, c.viewpoint);
         ASSERT_TRUE(top.ok()) << c.where;
         const double metres = degToRad * top.distance;  // sideways at the top, per degree
         const double level = sky.highest.apparentElevation - topShoulderDrop / metres;
@@ -69,8 +68,7 @@ TEST(SummitTop, ShouldersAndMiddleFromAroundTheMountain) {
 // The thirds of the top and their words, beyond the shoulders too.
 TEST(SummitTop, PartsAreTheThirds) {
     const GeodeticPoint tanuki{35.345873, 138.558366, 669};
-    const Skyline sky = ComputeSkyline(LoadEmbeddedHeightGrid(), tanuki, defaultRefractionCoefficient, summitSkylineHalfWidth);
-    const SummitTop top = FindSummitTop(sky, tanuki);
+    const SummitTop top = ComputeSkylineTop(LoadEmbeddedHeightGrid(), tanuki).top;
     ASSERT_TRUE(top.ok());
     const double third = top.halfWidth / 3;
     const struct {
@@ -98,9 +96,7 @@ TEST(SummitTop, TooWideAndOnTheGrid) {
     ASSERT_TRUE(sky.ok());
     EXPECT_EQ(FindSummitTop(sky, west).status, SummitTopStatus::tooWide);
 
-    const GeodeticPoint onGrid{35.35, 138.75, 2000};
-    const Skyline none = ComputeSkyline(LoadEmbeddedHeightGrid(), onGrid, defaultRefractionCoefficient, summitSkylineHalfWidth);
-    EXPECT_EQ(FindSummitTop(none, onGrid).status, SummitTopStatus::noSkyline);
+    EXPECT_EQ(ComputeSkylineTop(LoadEmbeddedHeightGrid(), {35.35, 138.75, 2000}).top.status, SummitTopStatus::noSkyline);
 }
 
 }  // namespace
