@@ -1,5 +1,5 @@
-// The silhouette drawing for the window's 1017 x 354 view from (35.0, 138.5, 50 m): whole,
-// and its two passes (directions of every grid node; painting the picture) apart.
+// The silhouette drawing for the window's 1017 x 354 view from (35.0, 138.5, 50 m): whole, its
+// lower bound, and its two passes (directions of every grid node; painting the picture) apart.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -25,6 +25,18 @@ void BM_RenderView(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(RenderView(Grid(), Cloud(), request));
 }
 BENCHMARK(BM_RenderView)->Unit(benchmark::kMillisecond);
+
+// What any drawing must do at least: clear the picture and take one pass over the nodes'
+// directions. The whole drawing is measured against it (the ratio of the two times).
+void BM_RenderLowerBound(benchmark::State& state) {
+    for (auto _ : state) {
+        QImage picture(request.viewWidth, request.viewHeight, QImage::Format_RGB32);
+        picture.fill(0xffffffffu);
+        benchmark::DoNotOptimize(picture.bits());
+        benchmark::DoNotOptimize(ComputeViewDirections(Grid(), request.viewpoint));
+    }
+}
+BENCHMARK(BM_RenderLowerBound)->Unit(benchmark::kMillisecond);
 
 void BM_RenderGridPass(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(ComputeViewDirections(Grid(), request.viewpoint));

@@ -2,7 +2,9 @@
 """Attacks tovenka-cli's library commands the way an unlucky user or a hostile file would.
 
     python3 scripts/library_torture.py --cli build/src/cli/tovenka-cli [--files N] [--kills N]
-                                       [--rounds N] [--seed N] [--keep DIR]
+                                       [--rounds N] [--replacements N] [--window-rounds N]
+                                       [--writer build/tests/library/tovenka_library_writer]
+                                       [--seed N] [--keep DIR]
 
 corrupt: N corrupted library files (NUL, byte-order marks, UTF-8, NEC and IBM characters,
     mixed line ends, 1 MB lines, long double-byte fields, flipped, cut and random bytes) go
@@ -13,8 +15,16 @@ corrupt: N corrupted library files (NUL, byte-order marks, UTF-8, NEC and IBM ch
 kill: N refreshes killed with SIGKILL at random moments. The file must always be either the old
     one or the whole new one; temporary files the kills leave behind must be gone after the next
     save.
-concurrent: N rounds of two refreshes at once while another process appends a line (taking the
-    library's lock, as a cooperating program does): the line and every entry must survive, once.
+concurrent: N rounds of two refreshes at once while one process appends a line taking the
+    library's lock, as a cooperating program does, and another appends one without it: both lines
+    and every entry must survive, once.
+replace: N refreshes of 30,000 entries during which another file is moved into the library's
+    place (mv other.csv location.csv): the refresh must end with status 0 and the file must hold
+    the other file's lines, none of the old file's.
+window: N rounds of a writer that reads the library, holds that copy as the window does and then
+    edits one description (--writer, tovenka_library_writer), while tovenka-cli refreshes the
+    library and a program appends a line without the lock: the edit, the appended line and the
+    refresh's dates must all be in the file (a second refresh finds nothing due), every entry once.
 
 Prints what was tried and the counts; exits 1 on any failure.
 """
@@ -206,10 +216,7 @@ def kill_loop(cli, folder, rng, kills, checks):
     path = os.path.join(folder, "location.csv")
     # Due entries to search, and many that are not, so that writing the file takes a good part
     # of the refresh and kills land in the middle of the save too.
-    old = b"".join(cp932(f"地点{i},ちてん,x,{35 + (i % 90) / 100:.2f},{139.2 + (i % 50) / 100:.2f},{i % 300},\r\n")
-                   for i in range(40))
-    old += b"".join(cp932(f"静かな地点{i},しずか,説明の長い地点 {i},35.{i % 1000:03d},139.5,10,2099/01/01,2099/02/02\r\n")
-                    for i in range(30000))
+    old = many_entries(40, 30000)
     with open(path, "wb") as f:
         f.write(old)
     started = time.monotonic()
@@ -251,9 +258,9 @@ def concurrent(cli, folder, rng, rounds, checks):
     path = os.path.join(folder, "location.csv")
     entries = [cp932(f"同時{i},どうじ,x,{35 + i / 100:.2f},139.5,{i},") for i in range(40)]
     for n in range(rounds):
-        with open(path, "wb") as f:
-            f.write(b"".join(e + b"\r\n" for e in entries))
+        write_lines(path, entries)
         appended = cp932(f"追記された行{n},ついき,x,35.3,139.4,10,2099/01/01")
+        unlocked = cp932(f"鍵なしの追記{n},かぎなし,x,35.3,139.4,10,2099/01/01")
 
         def append():
             time.sleep(rng.uniform(0, 0.3))
@@ -265,23 +272,124 @@ def concurrent(cli, folder, rng, rounds, checks):
             finally:
                 os.close(folder_fd)
 
-        appender = threading.Thread(target=append)
+        delay = rng.uniform(0, 0.3)
+        appenders = [threading.Thread(target=append), threading.Thread(target=append_unlocked, args=(path, unlocked, delay))]
         refreshes = [subprocess.Popen([cli, "library", "refresh", path, "--today", TODAY],
                                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE) for _ in range(2)]
-        appender.start()
+        for appender in appenders:
+            appender.start()
         statuses = [p.wait() for p in refreshes]
-        appender.join()
+        for appender in appenders:
+            appender.join()
         checks.count("concurrent rounds")
         if statuses != [0, 0]:
             checks.fail(f"concurrent #{n}: statuses {statuses}")
         with open(path, "rb") as f:
             lines = entry_lines(f.read())
-        if sum(1 for line in lines if line == appended) != 1:
-            checks.fail(f"concurrent #{n}: the appended line was lost or doubled")
+        for line, who in ((appended, "with the lock"), (unlocked, "without the lock")):
+            if sum(1 for got in lines if got == line) != 1:
+                checks.fail(f"concurrent #{n}: the line appended {who} was lost or doubled")
         for e in entries:
             if sum(1 for line in lines if line.startswith(e)) != 1:
                 checks.fail(f"concurrent #{n}: entry {e[:20]!r} lost or doubled")
                 break
+
+
+def write_lines(path, lines):
+    with open(path, "wb") as f:
+        f.write(b"".join(line + b"\r\n" for line in lines))
+
+
+def append_unlocked(path, line, delay):
+    """Appends a line as a program that knows nothing of the lock does."""
+    time.sleep(delay)
+    with open(path, "ab") as f:
+        f.write(line + b"\r\n")
+
+
+def many_entries(due, quiet):
+    """`due` entries to search and `quiet` ones that are not due, as a large library holds them."""
+    return (b"".join(cp932(f"地点{i},ちてん,x,{35 + (i % 90) / 100:.2f},{139.2 + (i % 50) / 100:.2f},{i % 300},\r\n")
+                     for i in range(due)) +
+            b"".join(cp932(f"静かな地点{i},しずか,説明の長い地点 {i},35.{i % 1000:03d},139.5,10,2099/01/01,2099/02/02\r\n")
+                     for i in range(quiet)))
+
+
+def replace(cli, folder, rng, rounds, checks):
+    path = os.path.join(folder, "location.csv")
+    other_path = os.path.join(folder, "other.csv")
+    old = many_entries(300, 30000)
+    other = b"".join(cp932(f"他の地点{i},ほか,x,35.{i:03d},139.1,10,2099/01/01\r\n") for i in range(50))
+    with open(path, "wb") as f:
+        f.write(old)
+    started = time.monotonic()
+    run(cli, ["library", "refresh", path, "--today", TODAY])
+    duration = time.monotonic() - started
+    for n in range(rounds):
+        with open(path, "wb") as f:
+            f.write(old)
+        with open(other_path, "wb") as f:
+            f.write(other)
+        process = subprocess.Popen([cli, "library", "refresh", path, "--today", TODAY],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        time.sleep(rng.uniform(0.05, duration * 0.9))
+        os.replace(other_path, path)  # mv other.csv location.csv, without the lock
+        status = process.wait()
+        checks.count("replacements")
+        if status != 0:
+            checks.fail(f"replace #{n}: status {status}: {process.stderr.read()!r}")
+        with open(path, "rb") as f:
+            now = f.read()
+        if entry_lines(now)[:-1] != entry_lines(other)[:-1]:
+            checks.fail(f"replace #{n}: the file moved in was overwritten ({len(now)} bytes)")
+        else:
+            checks.count("replacements: the file moved in kept")
+
+
+def window(cli, writer, folder, rng, rounds, checks):
+    if not writer:
+        print("window: no --writer given, skipped", file=sys.stderr)
+        return
+    path = os.path.join(folder, "location.csv")
+    entries = [cp932(f"窓{i},まど,x,35.{i:03d},139.5,{i},2013/01/01,2013/02/02,メモ{i}") for i in range(40)]
+    for n in range(rounds):
+        write_lines(path, entries)
+        unlocked = cp932(f"窓の外の追記{n},そと,x,35.3,139.4,10,2099/01/01")
+        edited = rng.randrange(1, len(entries) + 1)
+        description = f"編集{n}"
+        hold = rng.randrange(0, 600)
+        editor = subprocess.Popen([writer, path, str(hold), "edit", str(edited), description],
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        time.sleep(rng.uniform(0, 0.3))
+        appender = threading.Thread(target=append_unlocked, args=(path, unlocked, rng.uniform(0, 0.5)))
+        appender.start()
+        refresh = run(cli, ["library", "refresh", path, "--today", TODAY])
+        appender.join()
+        out, _ = editor.communicate()
+        checks.count("window rounds")
+        if refresh.returncode != 0 or editor.returncode != 0:
+            checks.fail(f"window #{n}: refresh status {refresh.returncode}, writer status {editor.returncode}: {out!r}")
+            continue
+        with open(path, "rb") as f:
+            lines = entry_lines(f.read())
+        if sum(1 for line in lines if line == unlocked) != 1:
+            checks.fail(f"window #{n}: the line appended without the lock was lost or doubled")
+        for i, e in enumerate(entries):
+            name = e.split(b",")[0] + b","
+            mine = [line for line in lines if line.startswith(name)]
+            if len(mine) != 1:
+                checks.fail(f"window #{n}: entry {name!r} lost or doubled")
+                break
+            fields = mine[0].split(b",")
+            if i + 1 == edited and fields[2] != cp932(description):
+                checks.fail(f"window #{n}: the window's edit was lost: {mine[0]!r}")
+            if not mine[0].endswith(b"," + cp932(f"メモ{i}")):
+                checks.fail(f"window #{n}: the note after the dates was lost: {mine[0]!r}")
+        again = run(cli, ["library", "refresh", path, "--today", TODAY])
+        if again.returncode != 0 or json.loads(again.stdout)["changed"]:
+            checks.fail(f"window #{n}: the refresh's dates were written over with old ones")
+        else:
+            checks.count("window rounds: every change kept")
 
 
 def main():
@@ -290,6 +398,9 @@ def main():
     parser.add_argument("--files", type=int, default=49)
     parser.add_argument("--kills", type=int, default=250)
     parser.add_argument("--rounds", type=int, default=30)
+    parser.add_argument("--replacements", type=int, default=10)
+    parser.add_argument("--window-rounds", type=int, default=30)
+    parser.add_argument("--writer", help="tovenka_library_writer, the window-like writer (build/tests/library/)")
     parser.add_argument("--seed", type=int, default=15)
     parser.add_argument("--keep", help="work in this folder and leave it (default: a temporary one)")
     args = parser.parse_args()
@@ -298,8 +409,10 @@ def main():
     folder = args.keep or tempfile.mkdtemp(prefix="tovenka_torture_")
     os.makedirs(folder, exist_ok=True)
     try:
+        writer = os.path.abspath(args.writer) if args.writer else None
         for part, work, n in (("corrupt", corrupt, args.files), ("kill", kill_loop, args.kills),
-                              ("concurrent", concurrent, args.rounds)):
+                              ("concurrent", concurrent, args.rounds), ("replace", replace, args.replacements),
+                              ("window", lambda cli, sub, r, k, c: window(cli, writer, sub, r, k, c), args.window_rounds)):
             sub = os.path.join(folder, part)
             os.makedirs(sub, exist_ok=True)
             if n > 0:

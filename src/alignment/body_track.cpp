@@ -8,6 +8,22 @@
 #include "base/vector_state.h"
 
 namespace tovenka {
+namespace {
+
+// How the track's texts name a body.
+struct BodyWords {
+    const char* name;
+    const char* riseTime;
+    const char* setTime;
+};
+
+const BodyWords& WordsOf(Body body) {
+    static const BodyWords sun{"太陽", "日の出時刻： ", "日の入時刻： "};
+    static const BodyWords moon{"月", "月の出時刻： ", "月の入時刻： "};
+    return body == Body::moon ? moon : sun;
+}
+
+}  // namespace
 
 Track ComputeSunTrack(const TrackRequest& request, SunriseState& sunriseState) {
     ClearUpperVectorState();  // see vector_state.h
@@ -82,11 +98,12 @@ std::string TrackLabel(std::int32_t seconds) {
 std::string TrackDateLine(double selectedDate) { return "年月日： " + FormatShortDate(selectedDate); }
 
 std::string TrackEventLine(const Track& track) {
-    return (track.riseMode ? "日の出時刻： " : "日の入時刻： ") + FormatLongTime(track.eventTime);
+    const BodyWords& words = WordsOf(track.body);
+    return std::string(track.riseMode ? words.riseTime : words.setTime) + FormatLongTime(track.eventTime);
 }
 
-std::string TrackOutOfViewMessage(double selectedDate) {
-    return FormatShortDate(selectedDate) + "には描画範囲内に太陽は来ません";
+std::string TrackOutOfViewMessage(Body body, double selectedDate) {
+    return FormatShortDate(selectedDate) + "には描画範囲内に" + WordsOf(body).name + "は来ません";
 }
 
 }  // namespace tovenka

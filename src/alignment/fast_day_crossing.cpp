@@ -43,6 +43,13 @@ constexpr double altitudeSpread = 0.01;
 // crossing: the interpolated crossing lies between two minutes of the sun's path (at most 0.3
 // degree of azimuth apart).
 constexpr double rejectMiss = 5.5;
+// The declination's drift beyond the noons at the two ends of a scanned day, degrees: the scan
+// runs an hour past the later noon (13:00 the next day) or starts an hour before the earlier one
+// (11:00 the day before), 0.017 degrees at the sun's fastest, and between two noons a turning
+// declination passes the ends by 0.001 at most.
+constexpr double declinationBeyondNoons = 0.03;
+// Rounding of the float32 altitudes and of the true altitude found for the summit's, degrees.
+constexpr double altitudeRounding = 0.001;
 // Latitudes (degrees) at which the rejection model's monotonicity in declination and altitude
 // holds (sin 25 > sin 23.44).
 constexpr double modelLatitudeLow = 25.0, modelLatitudeHigh = 65.0;
@@ -120,6 +127,61 @@ double TrueAltitudeAboveHorizon(double apparent) {
     return altitude;
 }
 
+// The day whose sun stands below the summit's altitude at the first minute: the crossing after
+// the next meridian passage within the scan, if any. `guess`: a step just past that passage.
+DayMiss NextCulminationMiss(const AlignmentSearchInput& input, const ScanDirection& scan, double date,
+                            DayProbe& probe, int guess) {
+    // The sun stands below the summit's altitude at the first minute (and above the horizon
+    // refraction's level), moving away from the meridian: it falls to its lower culmination,
+    // below the horizon, and rises to the next meridian passage in the scan's second half, where
+    // a crossing can only come after the sun has stood above the summit. Until a little before
+    // that passage the true altitude changes one way at a time, and a downward step across the
+    // target's level would need a sample above it: the apparent altitude rises with the true one
+    // except at the horizon, where it stays below the target. Around the passage, where the
+    // declination's drift may turn the altitude, the samples are compared one by one as the scan
+    // compares them; after it the altitude falls steadily again.
+    const float target = input.summitAltitude;
+    const double side = scan.step;  // the hour angle grows with the scan's step
+    const DayMiss noMinimum{std::numeric_limits<float>::infinity(), date, 0.0};
+    const auto minuteScan = [&] { return MissOfCrossing(ScanDayByMinutes(DecodeDate(date), input), date, input); };
+    const int middle = halfDayMinutes, last = scanLimitMinutes - 1;
+    // The crossing's two samples lie between the meridian passage (less a minute and a half) and
+    // the scan's last minute. The sun's azimuth moves one way all along (its declination stays
+    // below the latitude), so the crossing lies on the meridian's side of the last minute's
+    // azimuth: a summit beyond that by more than rejectMiss is missed by more than 5 degrees.
+    const SunSample end = probe.At(last);
+    if (end.hourAngle * side >= meridianMargin && (input.summitAzimuth - end.azimuth) * side > rejectMiss) {
+        return noMinimum;
+    }
+    // The hour angle (times side) climbs from about -180 at the middle of the scan to the
+    // meridian and past it.
+    const auto near = probe.FirstTrue([side](const SunSample& s) { return s.hourAngle * side > -meridianMargin; },
+                                      middle, last, guess - 8);
+    const auto past = probe.FirstTrue([side](const SunSample& s) { return s.hourAngle * side >= meridianMargin; },
+                                      middle, last, guess);
+    if (!near || !past || *near <= middle || !(probe.At(middle).hourAngle * side < -90)) return minuteScan();
+    const auto crossingAt = [&](int k) {
+        const SunSample current = probe.At(k), previous = probe.At(k - 1);
+        DayCrossing crossing;
+        crossing.found = true;
+        crossing.minute = probe.Minute(k);
+        crossing.previous = previous;
+        crossing.current = current;
+        return MissOfCrossing(crossing, date, input);
+    };
+    for (int k = *near; k <= *past; ++k) {
+        if (probe.At(k).apparentAltitude < target && probe.At(k - 1).apparentAltitude > target) return crossingAt(k);
+    }
+    const SunSample atPast = probe.At(*past);
+    if (atPast.apparentAltitude < target) return noMinimum;  // falls on below it to the scan's end
+    if (!(atPast.apparentAltitude > target)) return minuteScan();
+    const auto stop =
+        probe.FirstTrue([target](const SunSample& s) { return s.apparentAltitude < target; }, *past + 1, last, *past + 1);
+    if (!stop) return noMinimum;  // still above it at the scan's last minute
+    if (!(probe.At(*stop - 1).apparentAltitude > target)) return minuteScan();
+    return crossingAt(*stop);
+}
+
 }  // namespace
 
 FastDayModel::FastDayModel(const AlignmentSearchInput& input, const NoonSunTable* noonTable)
@@ -138,6 +200,10 @@ FastDayModel::FastDayModel(const AlignmentSearchInput& input, const NoonSunTable
         low = std::min(low, below);
         high = std::max(high, below);
     }
+    // Below `low` the apparent altitude stays below the target: under the horizon it is the
+    // altitude plus the fixed horizon refraction, above it the altitude plus a refraction that
+    // falls more slowly than the altitude rises.
+    lowestAltitudeAbove_ = std::isfinite(low) ? low - altitudeRounding : -std::numeric_limits<double>::infinity();
     modelAltitudeLow_ = low + 0.0024 - altitudeSpread;
     modelAltitudeHigh_ = high + 0.0024 + altitudeSpread;
     const double latitude = input.viewpoint.latitude;
@@ -168,48 +234,77 @@ FastDayModel::FastDayModel(const AlignmentSearchInput& input, const NoonSunTable
     sinCrossingAltitude_ = SinDeg(0.5 * (modelAltitudeLow_ + modelAltitudeHigh_));
 }
 
+bool FastDayModel::NeverAbove(double date, const NoonSun& noon) const {
+    // The true altitude (parallax only lowers it) never exceeds 90 - |latitude - declination|.
+    const double latitude = input_.viewpoint.latitude;
+    const auto highestAltitude = [latitude](double declinationLow, double declinationHigh) {
+        if (latitude >= declinationLow && latitude <= declinationHigh) return 90.0;
+        return 90.0 - std::min(std::fabs(latitude - declinationLow), std::fabs(latitude - declinationHigh));
+    };
+    if (!(highestAltitude(noon.declination - declinationSpread, noon.declination + declinationSpread) <
+          lowestAltitudeAbove_ + 1.0)) {
+        return false;  // too close to tell from one noon
+    }
+    // The scan runs from 13:01 into the next day, or from 10:59 back into the day before.
+    const double neighbour = date + scan_.step;
+    const NoonSun* tabled = noonTable_ ? noonTable_->Find(neighbour) : nullptr;
+    const double other = tabled ? tabled->declination : ComputeNoonSun(neighbour).declination;
+    return highestAltitude(std::min(noon.declination, other) - declinationBeyondNoons,
+                           std::max(noon.declination, other) + declinationBeyondNoons) < lowestAltitudeAbove_;
+}
+
 DayMiss FastDayModel::DayMissOf(double date) const {
     const float longitude = input_.viewpoint.longitude;
     const float target = input_.summitAltitude;
     const bool sunset = scan_.step > 0;
     const DayMiss noMinimum{std::numeric_limits<float>::infinity(), date, 0.0};
 
-    // The day from the model: declination and hour angle at noon.
+    // The day from the model: declination and hour angle at noon (modelUsable_ implies a
+    // finite lowestAltitudeAbove_).
     int guess = 240;  // four hours from the first minute, when the model has nothing better
-    if (modelUsable_) {
+    int nextCulminationGuess = 1380;
+    if (std::isfinite(lowestAltitudeAbove_)) {
         const NoonSun* tabled = noonTable_ ? noonTable_->Find(date) : nullptr;
         const NoonSun noon = tabled ? *tabled : ComputeNoonSun(date);
-
-        // The sun must stand well above the target at the first minute for the crossing to be this
-        // afternoon's (or this morning's) and not a later one. The first minute's hour angle is
-        // the noon one plus the longitude, turned by the clock.
-        const double cosFirst = sunset ? noon.cosFirstSunset : noon.cosFirstSunrise;
-        const double sinFirst = sunset ? noon.sinFirstSunset : noon.sinFirstSunrise;
-        const double cosFirstHourAngle = cosFirst * cosLongitude_ - sinFirst * sinLongitude_;
-        const double sinFirstAltitude = sinLatitude_ * noon.sinDeclination + cosLatitude_ * noon.cosDeclination * cosFirstHourAngle;
-        if (sinFirstAltitude > sinFirstAltitudeLimit_) {
-            const double corners[4] = {
-                noon.sinDeclinationLow * xScaleLow_ - xOffsetLow_, noon.sinDeclinationHigh * xScaleLow_ - xOffsetLow_,
-                noon.sinDeclinationLow * xScaleHigh_ - xOffsetHigh_, noon.sinDeclinationHigh * xScaleHigh_ - xOffsetHigh_};
-            // Every corner must be an altitude the sun reaches that day.
-            bool reached = true;
-            double xLow = corners[0], xHigh = corners[0];
-            for (const double x : corners) {
-                reached = reached && std::fabs(x) < 0.9999;
-                xLow = std::min(xLow, x);
-                xHigh = std::max(xHigh, x);
+        if (NeverAbove(date, noon)) return noMinimum;
+        if (modelUsable_) {
+            // The sun must stand well above the target at the first minute for the crossing to be
+            // this afternoon's (or this morning's) and not a later one. The first minute's hour
+            // angle is the noon one plus the longitude, turned by the clock.
+            const double cosFirst = sunset ? noon.cosFirstSunset : noon.cosFirstSunrise;
+            const double sinFirst = sunset ? noon.sinFirstSunset : noon.sinFirstSunrise;
+            const double cosFirstHourAngle = cosFirst * cosLongitude_ - sinFirst * sinLongitude_;
+            const double sinFirstAltitude =
+                sinLatitude_ * noon.sinDeclination + cosLatitude_ * noon.cosDeclination * cosFirstHourAngle;
+            if (sinFirstAltitude > sinFirstAltitudeLimit_) {
+                const double corners[4] = {noon.sinDeclinationLow * xScaleLow_ - xOffsetLow_,
+                                           noon.sinDeclinationHigh * xScaleLow_ - xOffsetLow_,
+                                           noon.sinDeclinationLow * xScaleHigh_ - xOffsetHigh_,
+                                           noon.sinDeclinationHigh * xScaleHigh_ - xOffsetHigh_};
+                // Every corner must be an altitude the sun reaches that day.
+                bool reached = true;
+                double xLow = corners[0], xHigh = corners[0];
+                for (const double x : corners) {
+                    reached = reached && std::fabs(x) < 0.9999;
+                    xLow = std::min(xLow, x);
+                    xHigh = std::max(xHigh, x);
+                }
+                if (reached && (xHigh < rejectBelowX_ || xLow > rejectAboveX_)) return noMinimum;
             }
-            if (reached && (xHigh < rejectBelowX_ || xLow > rejectAboveX_)) return noMinimum;
-        }
-        // The estimated crossing, for the exact search to start from.
-        const double noonHourAngle = WrapDegreesHalfOpen(noon.hourAngleAtLongitudeZero + longitude);
-        const double x = (sinCrossingAltitude_ - sinLatitude_ * noon.sinDeclination) / (cosLatitude_ * noon.cosDeclination);
-        if (std::fabs(x) < 1) {
-            const double crossingHourAngle = (sunset ? 1 : -1) * std::acos(x) / degToRad;
-            const double turn = WrapDegreesHalfOpen(crossingHourAngle - noonHourAngle);
-            const double minute = 720 + turn * 4;
-            const double k = (minute - scan_.firstMinute) * scan_.step;
-            if (k > 0 && k < halfDayMinutes) guess = static_cast<int>(std::ceil(k));
+            // The estimated crossing, for the exact search to start from.
+            const double noonHourAngle = WrapDegreesHalfOpen(noon.hourAngleAtLongitudeZero + longitude);
+            // The meridian of the next (sunset) or previous (sunrise) day, four minutes past it.
+            const double nextCulmination = 720 - 4 * noonHourAngle + scan_.step * 1440;
+            nextCulminationGuess = static_cast<int>((nextCulmination - scan_.firstMinute) * scan_.step) + 4;
+            const double x =
+                (sinCrossingAltitude_ - sinLatitude_ * noon.sinDeclination) / (cosLatitude_ * noon.cosDeclination);
+            if (std::fabs(x) < 1) {
+                const double crossingHourAngle = (sunset ? 1 : -1) * std::acos(x) / degToRad;
+                const double turn = WrapDegreesHalfOpen(crossingHourAngle - noonHourAngle);
+                const double minute = 720 + turn * 4;
+                const double k = (minute - scan_.firstMinute) * scan_.step;
+                if (k > 0 && k < halfDayMinutes) guess = static_cast<int>(std::ceil(k));
+            }
         }
     }
 
@@ -221,7 +316,11 @@ DayMiss FastDayModel::DayMissOf(double date) const {
     const double firstHourAngle = first.hourAngle;
     // From the first minute on, the sun must move away from the meridian (downward).
     const bool awayFromMeridian = sunset ? firstHourAngle >= meridianMargin : firstHourAngle <= -meridianMargin;
-    if (!(first.apparentAltitude > target) || !awayFromMeridian || !(first.altitude > 0)) return minuteScan();
+    if (!awayFromMeridian) return minuteScan();
+    if (first.apparentAltitude < target && target > horizonRefraction && modelUsable_) {
+        return NextCulminationMiss(input_, scan_, date, probe, nextCulminationGuess);
+    }
+    if (!(first.apparentAltitude > target) || !(first.altitude > 0)) return minuteScan();
 
     const int last = halfDayMinutes - 1;
     const auto below = [target](const SunSample& s) { return s.apparentAltitude < target; };

@@ -13,6 +13,9 @@
 //    where the true altitude passes 0 and the refraction switches to its fixed horizon value.
 //    The first minute below the summit's altitude is searched on each side of that jump, which
 //    is exactly where the scan would stop.
+// 0. Before all that, a day whose sun cannot climb to the summit's altitude at all (its highest
+//    possible altitude over the scanned day, from the declinations at both ends, below it) has
+//    no crossing: a viewpoint on the mountain sees the summit above the winter sun.
 // 3. Anything outside these assumptions (a start near the meridian, a sample equal to the
 //    target, no crossing within half a day) falls back to the minute scan for that day.
 #include "alignment/day_crossing.h"
@@ -26,6 +29,10 @@ public:
     DayMiss DayMissOf(double date) const;
 
 private:
+    // True when the sun cannot stand above the summit's altitude at any minute the scan of
+    // `date` looks at (from noon.declination, the day's).
+    bool NeverAbove(double date, const NoonSun& noon) const;
+
     AlignmentSearchInput input_;
     ScanDirection scan_;
     const NoonSunTable* noonTable_;
@@ -40,6 +47,9 @@ private:
     double rejectAboveX_ = 2;   // x above this: too far on the other side
     double sinFirstAltitudeLimit_ = 2;  // the sun must stand higher than this at the first minute
     double sinCrossingAltitude_ = 0;    // the middle of the altitudes, for the first guess
+    // Degrees: the sun's altitude before refraction (after parallax) must exceed this for its
+    // apparent altitude to reach the summit's; -infinity when nothing is known.
+    double lowestAltitudeAbove_;
 };
 
 }  // namespace tovenka::alignment_detail

@@ -56,15 +56,10 @@ std::optional<CrossingSpan> NextCrossing(const MoonPath& path, double elevation,
     return std::nullopt;
 }
 
-MoonEvent MoonDetails(const MoonPath& path, const PreciseEvent& crossing) {
-    MoonEvent e;
-    static_cast<PreciseEvent&>(e) = crossing;
+PreciseEvent MoonDetails(const MoonPath& path, const PreciseEvent& crossing) {
+    PreciseEvent e = crossing;
     const PreciseMoon m = path.Observe(crossing.time);
-    e.illuminated = m.phase.illuminated;
-    e.age = m.age;
-    e.brightLimbAngle = m.phase.brightLimbAngle;
-    e.sunAltitude = m.sun.altitude;
-    e.daylight = e.sunAltitude > moonDaylightAltitude;
+    e.phase = EventPhase{m.phase.illuminated, m.age, m.phase.brightLimbAngle, m.sun.altitude};
     // Times from the window's first day to the crossing's own date.
     const double days = std::floor(crossing.time / secondsPerDay);
     const double shift = days * secondsPerDay;
@@ -76,7 +71,7 @@ MoonEvent MoonDetails(const MoonPath& path, const PreciseEvent& crossing) {
 }
 
 // The crossing within `span` in full, when it falls within the first `end` seconds of the path.
-std::optional<MoonEvent> SolveWithin(const MoonPath& path, const PreciseTarget& target, Side side,
+std::optional<PreciseEvent> SolveWithin(const MoonPath& path, const PreciseTarget& target, Side side,
                                      const CrossingSpan& span, double end) {
     const std::optional<PreciseEvent> e = SolveEvent(path, target, side, span);
     if (!e || e->time < 0 || e->time >= end) return std::nullopt;
@@ -85,7 +80,7 @@ std::optional<MoonEvent> SolveWithin(const MoonPath& path, const PreciseTarget& 
 
 }  // namespace
 
-std::optional<MoonEvent> SolveMoonDay(const PreciseSearchInput& input, const CivilDate& date) {
+std::optional<PreciseEvent> SolveMoonDay(const PreciseSearchInput& input, const CivilDate& date) {
     if (!InPreciseYears(date)) return std::nullopt;
     MoonSky sky = MoonSky::ForSearch();
     const MoonPath path(sky, input.viewpoint, input.temperature, date);
@@ -128,7 +123,7 @@ MoonSearchResult SearchMoonAlignments(const PreciseSearchInput& input, DaySelect
         }
         from = earlier + leastCrossingInterval;
         ++result.crossingsSolved;
-        const std::optional<MoonEvent> e = SolveWithin(path, input.target, result.side, *span, end);
+        const std::optional<PreciseEvent> e = SolveWithin(path, input.target, result.side, *span, end);
         if (e && ListedEvent(*e)) result.events.push_back(*e);
     }
     result.stateComputations = sky.computedStates();

@@ -20,24 +20,10 @@ namespace tovenka {
 // Days searched unless told otherwise: two years.
 inline constexpr int moonSearchDays = 730;
 
-// A crossing: `date` is its JST date and every time counts from that date's 0:00, so a contact
-// on the day before or after (the moon near midnight) lies below 0 or from 86400 on.
-struct MoonEvent : PreciseEvent {
-    double illuminated = 0.0;      // lit fraction of the disc, 0 to 1
-    double age = 0.0;              // days since the last new moon
-    double brightLimbAngle = 0.0;  // degrees from the direction to the zenith toward increasing azimuth
-    double sunAltitude = 0.0;      // the sun's centre then, before refraction, degrees
-    bool daylight = false;         // the sun above moonDaylightAltitude: the sky is not dark yet
-};
-
-// The sun's altitude (before refraction, degrees) above which a moon day counts as in daylight:
-// the end of civil twilight.
-inline constexpr double moonDaylightAltitude = -6.0;
-
 struct MoonSearchResult {
     PreciseSearchStatus status = PreciseSearchStatus::ok;
     Side side = Side::setting;
-    std::vector<MoonEvent> events;  // the listed ones (ListedEvent), in time order
+    std::vector<PreciseEvent> events;  // the listed ones (ListedEvent), in time order
     int crossingsLooked = 0;        // crossings found with the target's elevation
     int crossingsSolved = 0;        // of these, solved in full
     int stateComputations = 0;      // full computations of the moon's or the sun's state
@@ -50,7 +36,7 @@ MoonSearchResult SearchMoonAlignments(const PreciseSearchInput& input,
 
 // The moon's crossing on one date (0:00 to 24:00 JST), whatever its offset; none on a date
 // without one, or outside the precise model's years.
-std::optional<MoonEvent> SolveMoonDay(const PreciseSearchInput& input, const CivilDate& date);
+std::optional<PreciseEvent> SolveMoonDay(const PreciseSearchInput& input, const CivilDate& date);
 
 struct MoonTrackPoint {
     double time = 0.0;              // seconds after 0:00 JST of the date
@@ -59,7 +45,7 @@ struct MoonTrackPoint {
     double apparentAltitude = 0.0;  // centre, refracted, degrees
     double semidiameter = 0.0;      // apparent radius of the disc, degrees
     double illuminated = 0.0;       // lit fraction, 0 to 1
-    double brightLimbAngle = 0.0;   // as MoonEvent's
+    double brightLimbAngle = 0.0;   // as EventPhase's
 };
 
 // Seconds between the points of a moon track: the sun track's two minutes.

@@ -32,26 +32,10 @@ constexpr double declinationRate = 0.41 * 1.1;
 constexpr double transitUncertainty = 17 * 60.0;
 constexpr double crossingSpan = 11 * 3600.0;
 
-// The sun seen from the viewpoint through one JST day, from a set of samples.
-class DaySun : public BodyPath {
-public:
-    DaySun(SunSamples& samples, const PreciseSearchInput& input, const CivilDate& date)
-        : BodyPath(input.viewpoint.height, input.temperature),
-          samples_(samples),
-          viewpoint_(input.viewpoint),
-          date_(date) {}
-
-    BodyNow At(double seconds) const override {
-        const PreciseInstant instant = InstantFromJst(date_, seconds);
-        const TopocentricSun sun = ObserveSun(samples_.At(instant.tt), instant, viewpoint_);
-        return {sun.azimuth, sun.altitude, sun.semidiameter};
-    }
-
-private:
-    SunSamples& samples_;
-    GeodeticPoint viewpoint_;
-    CivilDate date_;
-};
+// The sun seen from the viewpoint through one JST day.
+SunPath DaySun(SunSamples& samples, const PreciseSearchInput& input, const CivilDate& date) {
+    return SunPath(samples, input.viewpoint, input.temperature, date);
+}
 
 // Where the sun meets a level on its side of the day: from shortly after the transit (before it,
 // rising) out to eleven hours away.
@@ -63,7 +47,7 @@ CrossingSpan SunSpan(Side side, double noon) {
 // 12:00 mean local time of the viewpoint, seconds of JST (135 degrees east).
 double MeanNoon(const GeodeticPoint& viewpoint) { return 12 * 3600.0 - (viewpoint.longitude - 135.0) * 240.0; }
 
-std::optional<PreciseEvent> SolveDay(const DaySun& sun, const PreciseTarget& target, Side side, double noon,
+std::optional<PreciseEvent> SolveDay(const SunPath& sun, const PreciseTarget& target, Side side, double noon,
                                      const CivilDate& date) {
     std::optional<PreciseEvent> e = SolveEvent(sun, target, side, SunSpan(side, noon));
     if (e) e->date = date;
@@ -71,6 +55,15 @@ std::optional<PreciseEvent> SolveDay(const DaySun& sun, const PreciseTarget& tar
 }
 
 }  // namespace
+
+SharedSunSamples::SharedSunSamples(const CivilDate& firstDay, int days)
+    : daily_(dailySampleStep), rough_(rejectionSampleStep, NutationSeries::short2000B) {
+    // A day's crossings lie within it; a day to spare on either side.
+    const JulianDate from = InstantFromJst(AddDays(firstDay, -1), 0).tt;
+    const JulianDate to = InstantFromJst(AddDays(firstDay, days + 1), 0).tt;
+    daily_.Prepare(from, to);
+    rough_.Prepare(from, to);
+}
 
 PreciseTarget PointTarget(const GeodeticPoint& viewpoint, const GeodeticPoint& point, double k) {
     const PreciseDirection d = ComputePreciseDirection(viewpoint, point, k);
@@ -117,6 +110,10 @@ PreciseSearchResult SearchPreciseAlignments(const PreciseSearchInput& input, Day
     const double window = (ListingReach(input.target) + rejectionMargin) / 60.0;  // degrees
     const double lowElevation = LowestElevationNearTop(input.target, window);
     SunSamples daily(dailySampleStep), rough(rejectionSampleStep, NutationSeries::short2000B);
+    if (input.sharedSun != nullptr) {
+        daily.ShareWith(&input.sharedSun->daily());
+        rough.ShareWith(&input.sharedSun->rough());
+    }
     for (int d = 0; d < input.days;) {
         const CivilDate date = AddDays(input.firstDay, d);
         int next = d + 1;

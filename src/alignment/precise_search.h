@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "astro/atmospheric_refraction.h"
+#include "astro/precise_sun.h"
 #include "astro/time_scales.h"
 #include "base/date_value.h"
 #include "base/geodetic_point.h"
@@ -44,14 +45,44 @@ PreciseTarget SummitTarget(const Skyline& skyline, const SummitTop& top);
 
 enum class Side { rising, setting };
 
+// The sun's samples a search takes over a window of days, computed once ahead and then only
+// read, so that the searches of many viewpoints over the same days (a library's calendar, on
+// several threads) share them; the results are the same as without.
+class SharedSunSamples {
+public:
+    SharedSunSamples(const CivilDate& firstDay, int days);
+    const SunSamples& daily() const { return daily_; }
+    const SunSamples& rough() const { return rough_; }
+
+private:
+    SunSamples daily_, rough_;
+};
+
 struct PreciseSearchInput {
     GeodeticPoint viewpoint;
     PreciseTarget target;
     double temperature = defaultAirTemperature;  // air at the viewpoint, degrees Celsius
     CivilDate firstDay;                          // the window starts at 0:00 JST of this day
     int days = 365;
+    const SharedSunSamples* sharedSun = nullptr;  // samples computed ahead for the window, if any
 };
 
+// The lit part of a body with phases (the moon) when it meets the target.
+struct EventPhase {
+    double illuminated = 0.0;      // lit fraction of the disc, 0 to 1
+    double age = 0.0;              // days since the last new moon
+    double brightLimbAngle = 0.0;  // degrees from the direction to the zenith toward increasing azimuth
+    double sunAltitude = 0.0;      // the sun's centre then, before refraction, degrees
+};
+
+// The sun's altitude (before refraction, degrees) above which a day of a body with phases counts
+// as in daylight: the end of civil twilight.
+inline constexpr double daylightSunAltitude = -6.0;
+inline bool InDaylight(const EventPhase& phase) { return phase.sunAltitude > daylightSunAltitude; }
+
+// A body's crossing with the target. The moon's `date` is the crossing's JST date and every time
+// counts from that date's 0:00, so a contact on the day before or after (the moon near midnight)
+// lies below 0 or from 86400 on.
 struct PreciseEvent {
     CivilDate date;
     Side side = Side::setting;
@@ -72,6 +103,7 @@ struct PreciseEvent {
         TopPart part = TopPart::middle;
     };
     std::optional<TopHit> top;  // the summit's top only
+    std::optional<EventPhase> phase;  // a body with phases
 };
 
 enum class PreciseSearchStatus {

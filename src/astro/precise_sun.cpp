@@ -160,4 +160,13 @@ double ApparentSolarLongitude(const JulianDate& tt) {
     return eraAnp(longitude + nutationLongitude) * ERFA_DR2D;
 }
 
+SunPath::SunPath(SunSamples& samples, const GeodeticPoint& viewpoint, double temperature, const CivilDate& origin)
+    : BodyPath(viewpoint.height, temperature), samples_(samples), viewpoint_(viewpoint), origin_(origin) {}
+
+BodyNow SunPath::At(double seconds) const {
+    const PreciseInstant instant = InstantFromJst(origin_, seconds);
+    const TopocentricSun sun = ObserveSun(samples_.At(instant.tt), instant, viewpoint_);
+    return {sun.azimuth, sun.altitude, sun.semidiameter};
+}
+
 }  // namespace tovenka

@@ -7,8 +7,10 @@
 // takes them at fixed steps of TT and interpolates, the rest is computed at every instant.
 #include <array>
 
+#include "astro/body_path.h"
 #include "astro/state_samples.h"
 #include "astro/time_scales.h"
+#include "base/date_value.h"
 #include "base/geodetic_point.h"
 
 namespace tovenka {
@@ -37,6 +39,12 @@ public:
     explicit SunSamples(double stepDays, NutationSeries series = NutationSeries::full2000A);
     SunState At(const JulianDate& tt);
     int computedSamples() const { return samples_.computedSamples(); }
+    // Every sample an instant between `from` and `to` needs, computed now.
+    void Prepare(const JulianDate& from, const JulianDate& to) { samples_.Prepare(from, to); }
+    // Reads the samples `shared` holds (made with the same step and series, prepared, and kept
+    // alive while this is used) instead of computing them: the same values, computed once for
+    // the searches of many viewpoints.
+    void ShareWith(const SunSamples* shared) { samples_.ShareWith(shared ? &shared->samples_ : nullptr); }
 
 private:
     StateSamples<SunState> samples_;
@@ -54,6 +62,19 @@ TopocentricSun ObserveSun(const SunState& state, const PreciseInstant& instant, 
 
 // The whole chain at one instant: ComputeSunState, then ObserveSun.
 TopocentricSun ComputePreciseSun(const PreciseInstant& instant, const GeodeticPoint& observer);
+
+// The sun's path seen from a viewpoint, seconds counted from 0:00 JST of `origin`, from a set of
+// samples (which must outlive the path).
+class SunPath : public BodyPath {
+public:
+    SunPath(SunSamples& samples, const GeodeticPoint& viewpoint, double temperature, const CivilDate& origin);
+    BodyNow At(double seconds) const override;
+
+private:
+    SunSamples& samples_;
+    GeodeticPoint viewpoint_;
+    CivilDate origin_;
+};
 
 // The sun's apparent geocentric ecliptic longitude, true equinox and ecliptic of date, degrees
 // [0, 360): 0 at the March equinox, 180 at the September one.

@@ -48,10 +48,24 @@ public:
     double stepDays() const { return stepDays_; }
     int computedSamples() const { return computed_; }
 
+    // Computes every sample whose interpolation an instant between `from` and `to` needs.
+    void Prepare(const JulianDate& from, const JulianDate& to) {
+        const auto first = static_cast<long long>(std::floor(DaysFromJ2000(from) / stepDays_)) - 1;
+        const auto last = static_cast<long long>(std::floor(DaysFromJ2000(to) / stepDays_)) + 2;
+        for (long long index = first; index <= last; ++index) Sample(index);
+    }
+    // Samples `shared` holds (of the same step and computation) are read from it, not computed
+    // again; it is only read, so many threads may share it, and it must outlive this.
+    void ShareWith(const StateSamples* shared) { shared_ = shared; }
+
 private:
     const State& Sample(long long index) {
         const auto found = samples_.find(index);
         if (found != samples_.end()) return found->second;
+        if (shared_ != nullptr) {
+            const auto kept = shared_->samples_.find(index);
+            if (kept != shared_->samples_.end()) return kept->second;
+        }
         ++computed_;
         return samples_.emplace(index, compute_({2451545.0, static_cast<double>(index) * stepDays_})).first->second;
     }
@@ -62,6 +76,7 @@ private:
     long long lastIndex_ = 0;                       // the four samples the last instant used
     std::array<const State*, 4> last_{};
     int computed_ = 0;
+    const StateSamples* shared_ = nullptr;
 };
 
 // Weights of the cubic through the samples at -1, 0, 1 and 2 steps, at `p` steps.

@@ -1,5 +1,7 @@
 #include "base/utf8_text.h"
 
+#include <cstdio>
+
 namespace tovenka {
 namespace {
 
@@ -51,6 +53,42 @@ std::string_view TrimControls(std::string_view text) {
     while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
     while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
     return text.substr(begin, end - begin);
+}
+
+bool IsControlCharacter(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+namespace {
+
+// Calls keep(bytes) for every character or invalid byte that is no control character, and
+// control(c) for every control character.
+template <class Keep, class Control>
+void ForEachCharacter(std::string_view text, Keep keep, Control control) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t from = at;
+        const char32_t c = NextCodePoint(text, at);
+        if (IsControlCharacter(c)) control(c);
+        else keep(text.substr(from, at - from));
+    }
+}
+
+}  // namespace
+
+std::string EscapeControls(std::string_view text) {
+    std::string out;
+    ForEachCharacter(
+        text, [&](std::string_view kept) { out.append(kept); },
+        [&](char32_t c) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, c < 0x80 ? "\\x%02x" : "\\u%04x", static_cast<unsigned>(c));
+            out.append(escaped);
+        });
+    return out;
+}
+
+std::string DropControls(std::string_view text) {
+    std::string out;
+    ForEachCharacter(text, [&](std::string_view kept) { out.append(kept); }, [](char32_t) {});
+    return out;
 }
 
 std::size_t Utf16Length(std::string_view text) {

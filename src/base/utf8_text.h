@@ -18,6 +18,14 @@ std::size_t Utf16Length(std::string_view text);
 // The longest prefix of at most `units` UTF-16 code units that does not split a character.
 std::string_view Utf16Prefix(std::string_view text, std::size_t units);
 
+// Control characters (C0 U+0000..U+001F, DEL and C1 U+0080..U+009F), which would steer a
+// terminal (retitle, recolour, ring) instead of being shown: escaped as "\x1b" (C0, DEL) or
+// "\u009b" (C1). Everything else stays, invalid bytes included.
+bool IsControlCharacter(char32_t c);
+std::string EscapeControls(std::string_view text);
+// The text without its control characters.
+std::string DropControls(std::string_view text);
+
 // Code points of a UTF-8 text; an invalid byte becomes U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
 std::string EncodeUtf8(std::u32string_view text);

@@ -1,38 +1,59 @@
 #include "cli/cli_arguments.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "alignment/day_crossing.h"
-#include "base/decimal_text.h"
+#include "base/number_reader.h"
 
 namespace tovenka::cli {
 namespace {
 
-float Checked(double value, double low, double high, const char* what) {
-    if (!std::isfinite(value) || value < low || value > high) {
-        throw BadInput(std::string(what) + " must be a number from " + std::to_string(static_cast<int>(low)) +
-                       " to " + std::to_string(static_cast<int>(high)));
+float Checked(double value, NumberRange range, const char* what) {
+    if (!std::isfinite(value) || value < range.low || value > range.high) {
+        throw BadInput(std::string(what) + " must be a number from " + RangeBoundText(range.low) + " to " +
+                       RangeBoundText(range.high));
     }
-    return static_cast<float>(value);
+    const float stored = static_cast<float>(value);
+    if (stored == 0.0f && value != 0.0) {
+        throw BadInput(std::string(what) + " is too small to be told from 0: " + std::to_string(value));
+    }
+    return stored;
+}
+
+float CheckedText(const std::string& text, NumberRange range, const char* what) {
+    return Checked(NumberArgument(text, range, what), range, what);
 }
 
 }  // namespace
 
-float Latitude(double value, const char* what) { return Checked(value, -90, 90, what); }
-float Longitude(double value, const char* what) { return Checked(value, -180, 180, what); }
-// From the deepest sea floor to well above any mountain.
-float Elevation(double value, const char* what) { return Checked(value, -11000, 100000, what); }
+float Latitude(double value, const char* what) { return Checked(value, latitudeRange, what); }
+float Longitude(double value, const char* what) { return Checked(value, longitudeRange, what); }
+float Elevation(double value, const char* what) { return Checked(value, elevationRange, what); }
 
-double DecimalArgument(const std::string& text, const char* what) {
-    const std::optional<double> value = ParseDecimal<double>(text);
-    if (!value) throw BadInput(std::string(what) + " is not a decimal number: \"" + text + "\"");
-    return *value;
+double NumberArgument(const std::string& text, NumberRange range, const char* what) {
+    const NumberReading reading = ReadNumber(text, range);
+    if (!reading.ok()) throw BadInput(NumberFaultText(reading, what, text, range));
+    return reading.value;
 }
 
-float Latitude(const std::string& text, const char* what) { return Latitude(DecimalArgument(text, what), what); }
-float Longitude(const std::string& text, const char* what) { return Longitude(DecimalArgument(text, what), what); }
-float Elevation(const std::string& text, const char* what) { return Elevation(DecimalArgument(text, what), what); }
+double DecimalArgument(const std::string& text, const char* what) {
+    return NumberArgument(text, {-std::numeric_limits<double>::max(), std::numeric_limits<double>::max()}, what);
+}
+
+float Latitude(const std::string& text, const char* what) { return CheckedText(text, latitudeRange, what); }
+float Longitude(const std::string& text, const char* what) { return CheckedText(text, longitudeRange, what); }
+float Elevation(const std::string& text, const char* what) { return CheckedText(text, elevationRange, what); }
+
+CLI::Validator NumberCheck(NumberRange range, bool whole) {
+    return CLI::Validator(
+        [range, whole](std::string& text) {
+            const NumberReading reading = whole ? ReadWholeNumber(text, range) : ReadNumber(text, range);
+            return NumberFaultText(reading, "the value", text, range);
+        },
+        whole ? "INT" : "NUMBER");
+}
 
 double TodayDateArgument(const std::string& text) {
     const CivilDate date = DateArgument(text);

@@ -2,11 +2,14 @@
 #include <chrono>
 
 #include "cli/cli_arguments.h"
+#include "astro/time_scales.h"
 #include "cli/precise_commands.h"
 #include "library/alignment_calendar.h"
 #include "library/library_orders.h"
 #include "base/phase_timing.h"
 #include "library/library_refresh.h"
+#include "library/library_service.h"
+#include "base/utf8_text.h"
 #include "library/precise_library_search.h"
 #include "library/split_fields.h"
 #include "library/viewpoint_library.h"
@@ -23,17 +26,18 @@ double TodayInJapan() {
 
 double TodayArgument(const std::string& text) { return text.empty() ? TodayInJapan() : TodayDateArgument(text); }
 
-// The library in a file that must exist; with no entry it holds the built-in rows, as the
-// program would show them, and nothing is written.
+// The library in a file that must exist, read through the library service; with no entry it
+// holds the built-in rows, as the program would show them, and nothing is written.
 ViewpointLibrary ExistingLibrary(const std::string& path) {
-    LibraryLoad load = ReadViewpointLibrary(path);
+    LibraryService service(path);
+    const LibraryLoad load = service.Read();
     if (!load.fileFound) throw BadInput("no library file: " + path);
     if (!load.status.ok) throw BadInput(load.status.error);
-    if (load.library.libraryCount() == 0) {
-        for (const std::string_view row : builtInRows) load.library.libraryLines.push_back(LibraryLine::Built(std::string(row)));
-    }
-    return load.library;
+    return service.library();
 }
+
+// The calendar's --body for the sun's and the moon's days together.
+constexpr std::string_view bothBodies = "both";
 
 nlohmann::ordered_json Problems(const std::vector<EntryProblem>& problems) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -61,8 +65,9 @@ void AddListCommand(CLI::App& library, Action& action) {
                 lines = args->order == "sunset" ? ListLines(lib, ListMode::SunsetByDate, orders.sunsetOrder)
                                                 : ListLines(lib, ListMode::SunriseByDate, orders.sunriseOrder);
             }
+            // A name's control characters would steer the terminal: they are shown as \x1b.
             std::string text;
-            for (const std::string& line : lines) text += line + "\n";
+            for (const std::string& line : lines) text += EscapeControls(line) + "\n";
             return nlohmann::ordered_json(text);  // printed as it stands
         };
     });
@@ -83,12 +88,13 @@ void AddRefreshCommand(CLI::App& library, Action& action) {
         action = [args, today] {
             // Read, refreshed and written under the library's lock: a second refresh or the
             // window waits, and reads what this one wrote.
+            LibraryService service(args->file);
             const LibraryLock lock(args->file);
-            LibraryLoad load = LoadViewpointLibrary(args->file);
+            const LibraryLoad load = service.Open();
             if (!load.status.ok) throw BadInput(load.status.error);
             const RefreshAndSave result = [&] {
                 const PhaseTimer timer("library-refresh");  // the window logs the same phase
-                return RefreshAndSaveLibrary(load.library, today, LibraryAlignmentSearch());
+                return service.Refresh(today, LibraryAlignmentSearch());
             }();
             if (!result.saved.ok) throw BadInput(result.saved.error);
             nlohmann::ordered_json changed = nlohmann::ordered_json::array();
@@ -98,7 +104,7 @@ void AddRefreshCommand(CLI::App& library, Action& action) {
             return nlohmann::ordered_json{{"file", args->file},
                                           {"today", FormatShortDate(today)},
                                           {"builtInRowsWritten", load.builtInRowsWritten},
-                                          {"entries", load.library.libraryCount()},
+                                          {"entries", service.library().libraryCount()},
                                           {"due", result.report.dueCount},
                                           {"searched", result.report.searchedCount},
                                           {"changed", changed},
@@ -109,7 +115,7 @@ void AddRefreshCommand(CLI::App& library, Action& action) {
 
 void AddCalendarCommand(CLI::App& library, Action& action) {
     struct Args {
-        std::string file, today, body = "sun";
+        std::string file, today, body{NameOf(Body::sun)};
         ModelOptions model;
     };
     auto args = std::make_shared<Args>();
@@ -118,14 +124,24 @@ void AddCalendarCommand(CLI::App& library, Action& action) {
     cmd->add_option("--today", args->today, "YYYY/MM/DD; default: today in Japan Standard Time");
     cmd->add_option("--body", args->body,
                     "sun (the default), moon (パール富士, always the precise model) or both")
-        ->check(CLI::IsMember({"sun", "moon", "both"}));
+        ->check(CLI::IsMember(ChoiceNames(Body::sun, {std::string(bothBodies)})));
     AddModelOption(*cmd, args->model);
     cmd->callback([args, &action] {
         const double today = TodayArgument(args->today);
         const bool precise = args->model.Precise();
-        const bool sun = args->body != "moon", moon = args->body != "sun";
-        if (precise || moon) CheckPreciseYear(DecodeDate(today));
-        if (moon) CheckPreciseYear(DecodeDate(today + 364));
+        const std::optional<Body> body = ChoiceFromName<Body>(args->body);  // none: both
+        const bool sun = body != Body::moon, moon = body != Body::sun;
+        // The year searched must lie inside the precise model's years, or its last days would be
+        // left out without a word.
+        if (precise || moon) {
+            CheckPreciseYear(DecodeDate(today));
+            const double lastToday = EncodeDate(preciseLastYear, 12, 31) - 364;
+            if (today > lastToday) {
+                throw BadInput("the precise model covers the years to " + std::to_string(preciseLastYear) +
+                               ": the year searched from --today would end on " + FormatShortDate(today + 364) +
+                               "; the last --today is " + FormatShortDate(lastToday));
+            }
+        }
         const CalendarBodies bodies = !moon ? CalendarBodies::sun : sun ? CalendarBodies::both : CalendarBodies::moon;
         action = [args, today, precise, sun, moon, bodies] {
             const ViewpointLibrary lib = ExistingLibrary(args->file);

@@ -30,10 +30,11 @@ void AddMoonCommand(CLI::App& app, Action& action) {
         "moon", "The moon's position and phase at a time of Japan Standard Time, and the date's moonrise and moonset");
     cmd->add_option("DATE", args->date, "YYYY/MM/DD")->required();
     cmd->add_option("TIME", args->time, "H:MM:SS, Japan Standard Time")->required();
-    cmd->add_option("LAT", args->latitude, "latitude, degrees north")->required();
-    cmd->add_option("LON", args->longitude, "longitude, degrees east")->required();
-    cmd->add_option("ELEV", args->elevation, "elevation, metres")->required();
-    cmd->add_option("--temperature", args->temperature, "air temperature, Celsius (default 10)");
+    cmd->add_option("LAT", args->latitude, "latitude, degrees north")->required()->check(NumberCheck(latitudeRange));
+    cmd->add_option("LON", args->longitude, "longitude, degrees east")->required()->check(NumberCheck(longitudeRange));
+    cmd->add_option("ELEV", args->elevation, "elevation, metres")->required()->check(NumberCheck(elevationRange));
+    cmd->add_option("--temperature", args->temperature, "air temperature, Celsius (default 10)")
+        ->check(NumberCheck(temperatureRange));
     cmd->callback([args, &action] {
         const CivilDate date = DateArgument(args->date);
         const ClockTime clock = TimeArgument(args->time);
@@ -45,7 +46,7 @@ void AddMoonCommand(CLI::App& app, Action& action) {
             const PreciseMoon m = ComputePreciseMoon(InstantFromJst(date, seconds), observer);
             const double refraction =
                 AtmosphericRefraction(m.moon.altitude, StandardPressure(observer.height), temperature);
-            nlohmann::ordered_json out{{"model", "precise"},
+            nlohmann::ordered_json out{{"model", NameOf(Model::precise)},
                                        {"azimuth", m.moon.azimuth},
                                        {"altitude", m.moon.altitude},
                                        {"refraction", refraction},

@@ -3,14 +3,14 @@
 #include <charconv>
 #include <cmath>
 
+#include "alignment/body_search.h"
 #include "alignment/moon_search.h"
-#include "alignment/precise_search.h"
 #include "alignment/target_crossing.h"
-#include "base/choices.h"
 #include "base/constants.h"
 #include "astro/atmospheric_refraction.h"
 #include "astro/precise_sun.h"
 #include "astro/time_scales.h"
+#include "cli/terrain_options.h"
 #include "terrain/precise_geometry.h"
 #include "terrain/skyline.h"
 
@@ -29,7 +29,7 @@ double Finite(double value, double low, double high, const char* what) {
 }
 
 // Terrestrial refraction coefficient: from bending away (-1) to the curvature of the earth (1).
-double Coefficient(double k) { return Finite(k, -1, 1, "--k"); }
+constexpr NumberRange coefficientRange{-1, 1};
 
 // "LAT,LON,HEIGHT".
 GeodeticPoint TargetPoint(const std::string& text) {
@@ -38,22 +38,28 @@ GeodeticPoint TargetPoint(const std::string& text) {
     for (int n = 0; n < 3; ++n) {
         const std::size_t end = n < 2 ? text.find(',', start) : text.size();
         if (end == std::string::npos) throw BadInput("--target-point is LAT,LON,HEIGHT: " + text);
-        const char* first = text.data() + start;
-        const char* last = text.data() + end;
-        if (first < last && *first == '+') ++first;
-        const auto [ptr, ec] = std::from_chars(first, last, values[n]);
-        if (ec != std::errc() || ptr != last) throw BadInput("--target-point is LAT,LON,HEIGHT: " + text);
+        static constexpr const char* names[] = {"--target-point latitude", "--target-point longitude",
+                                                "--target-point height"};
+        values[n] = DecimalArgument(text.substr(start, end - start), names[n]);
         start = end + 1;
     }
     return Position(values[0], values[1], values[2], "--target-point latitude", "--target-point longitude",
                     "--target-point height");
 }
 
-// The targets' names, for --target.
-std::vector<std::string> TargetNames() {
-    std::vector<std::string> names;
-    for (const auto& entry : targetNames) names.emplace_back(entry.name);
-    return names;
+// Mount Fuji has been photographed from 322 km; from farther than this its summit lies below
+// the horizon, and a "crossing" there would be the sun far below the sky line.
+constexpr double farthestTargetMetres = 400e3;
+
+// A target the search can mean: seen at all (not farther than the mountain can be), and not the
+// viewpoint itself, which has no direction.
+void CheckTargetDistance(double groundDistance) {
+    if (groundDistance > farthestTargetMetres) {
+        throw BadInput("the target is " + std::to_string(static_cast<long>(std::lround(groundDistance / 1000))) +
+                       " km away, farther than the mountain can be seen (" +
+                       std::to_string(static_cast<long>(farthestTargetMetres / 1000)) + " km)");
+    }
+    if (groundDistance < 1.0) throw BadInput("the target stands at the viewpoint itself: it has no direction");
 }
 
 const char* SideName(Side side) { return side == Side::setting ? "setting" : "rising"; }
@@ -77,69 +83,55 @@ nlohmann::ordered_json EventFields(const PreciseEvent& e) {
             {"lastContact", OptionalTime(e.lastContact)}};
 }
 
-// The summit's top: the part hit and the top's half-width after the offset, the day's
-// sensitivity on the best days.
-void TopFields(nlohmann::ordered_json& event, const PreciseEvent& e, const PreciseTarget& target,
-               std::optional<double> metresPerDay) {
-    if (!e.top) return;
-    event["halfWidthArcmin"] = Rounded(target.top->halfWidth * 60.0, 2);
-    event["part"] = std::string(TopPartWord(*target.top, e.top->part));
-    if (e.best) event["metresPerDay"] = metresPerDay ? nlohmann::ordered_json(Rounded(*metresPerDay, 1)) : nullptr;
+// Whether the terrain in front hides the summit, given on every event when the terrain holds
+// the whole line of sight to the summit.
+void PutSummitVisible(nlohmann::ordered_json& event, const std::optional<bool>& summitVisible) {
+    if (summitVisible) event["summitVisible"] = *summitVisible;
 }
 
-// The events of a search, and with the summit's top the smallest metresPerDay of their best days.
+// The body's events, and with the summit's top the smallest metresPerDay of their best days.
 struct ListedEvents {
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
     std::optional<double> metresPerDay;
 };
 
-// A best day's metres per day, from the crossings `solve` gives on the days around it.
-template <class Solve>
-std::optional<double> BestDayMetres(const PreciseEvent& e, const PreciseTarget& target, ListedEvents& out,
-                                    Solve solve) {
-    if (!e.best || target.top == nullptr) return std::nullopt;
-    const std::optional<double> change = OffsetChangePerDay(e, solve);
-    if (!change) return std::nullopt;
-    const double metres = MetresPerDay(target.top->distance, *change);
-    if (!out.metresPerDay || metres < *out.metresPerDay) out.metresPerDay = metres;
-    return metres;
-}
-
-ListedEvents SunEvents(const PreciseSearchInput& input) {
+// The body's events, each with the part of the summit's top it hits and its phase when it has
+// them, then `best`.
+ListedEvents Events(Body body, const PreciseSearchInput& input, const std::optional<bool>& summitVisible) {
     ListedEvents out;
-    for (const PreciseEvent& e : SearchPreciseAlignments(input).events) {
+    const SummitTop* top = input.target.top;
+    for (const PreciseEvent& e : SearchBodyAlignments(body, input).events) {
         nlohmann::ordered_json event = EventFields(e);
-        const auto metres =
-            BestDayMetres(e, input.target, out, [&](const CivilDate& d) { return SolvePreciseDay(input, d); });
-        TopFields(event, e, input.target, metres);
+        if (e.top) {
+            event["halfWidthArcmin"] = Rounded(top->halfWidth * 60.0, 2);
+            event["part"] = std::string(TopPartWord(*top, e.top->part));
+        }
+        if (e.top && e.best) {
+            // How far sideways the best day moves by a day, from the days around it.
+            const std::optional<double> change =
+                OffsetChangePerDay(e, [&](const CivilDate& d) { return SolveBodyDay(body, input, d); });
+            std::optional<double> metres;
+            if (change) metres = MetresPerDay(top->distance, *change);
+            if (metres && (!out.metresPerDay || *metres < *out.metresPerDay)) out.metresPerDay = metres;
+            event["metresPerDay"] = metres ? nlohmann::ordered_json(Rounded(*metres, 1)) : nullptr;
+        }
+        if (e.phase) {
+            event["illuminated"] = Rounded(e.phase->illuminated, 4);
+            event["age"] = Rounded(e.phase->age, 3);
+            event["brightLimbAngle"] = Rounded(e.phase->brightLimbAngle, 2);
+            event["sunAltitude"] = Rounded(e.phase->sunAltitude, 3);
+            if (e.top) event["daylight"] = InDaylight(*e.phase);
+        }
         event["best"] = e.best;
-        out.events.push_back(std::move(event));
-    }
-    return out;
-}
-
-ListedEvents MoonEvents(const PreciseSearchInput& input) {
-    ListedEvents out;
-    for (const MoonEvent& e : SearchMoonAlignments(input).events) {
-        nlohmann::ordered_json event = EventFields(e);
-        const auto metres =
-            BestDayMetres(e, input.target, out, [&](const CivilDate& d) { return SolveMoonDay(input, d); });
-        TopFields(event, e, input.target, metres);
-        event["illuminated"] = Rounded(e.illuminated, 4);
-        event["age"] = Rounded(e.age, 3);
-        event["brightLimbAngle"] = Rounded(e.brightLimbAngle, 2);
-        event["sunAltitude"] = Rounded(e.sunAltitude, 3);
-        if (e.top) event["daylight"] = e.daylight;
-        event["best"] = e.best;
+        PutSummitVisible(event, summitVisible);
         out.events.push_back(std::move(event));
     }
     return out;
 }
 
 // The point target's description.
-nlohmann::ordered_json PointFields(const GeodeticPoint& viewpoint, const GeodeticPoint& point, double k) {
-    const PreciseDirection d = ComputePreciseDirection(viewpoint, point, k);
-    return {{"kind", "point"},
+nlohmann::ordered_json PointFields(const PreciseDirection& d, const GeodeticPoint& point) {
+    return {{"kind", NameOf(Target::point)},
             {"latitude", point.latitude},
             {"longitude", point.longitude},
             {"height", point.height},
@@ -168,7 +160,9 @@ double Rounded(double value, int decimals) {
     return std::round(value * scale) / scale;
 }
 
-double Temperature(double t) { return Finite(t, -60, 60, "--temperature"); }
+double Coefficient(double k) { return Finite(k, coefficientRange.low, coefficientRange.high, "--k"); }
+
+double Temperature(double t) { return Finite(t, temperatureRange.low, temperatureRange.high, "--temperature"); }
 
 GeodeticPoint Position(double latitude, double longitude, double height, const char* lat, const char* lon,
                        const char* elev) {
@@ -195,23 +189,23 @@ void ModelOptions::Check() const {
 }
 
 void AddModelOption(CLI::App& cmd, ModelOptions& options) {
-    cmd.add_option("--model", options.model, "spec (the program's own, the default) or precise (ERFA, WGS84)")
-        ->check(CLI::IsMember({"spec", "precise"}));
+    AddChoiceOption(cmd, "--model", options.model, "spec (the program's own, the default) or precise (ERFA, WGS84)");
 }
 
 void AddPreciseAlignmentOptions(CLI::App& cmd, ModelOptions& model, PreciseAlignmentOptions& options) {
     AddModelOption(cmd, model);
     model.precise = {
-        cmd.add_option("--body", options.body, "precise: the body to align, sun (the default) or moon")
-            ->check(CLI::IsMember({"sun", "moon"})),
-        cmd.add_option("--target", options.target,
-                       "precise: summit (the middle of the summit's top, the default), point or skyline")
-            ->check(CLI::IsMember(TargetNames())),
+        AddChoiceOption(cmd, "--body", options.body, "precise: the body to align, sun (the default) or moon"),
+        AddChoiceOption(cmd, "--target", options.target,
+                        "precise: summit (the middle of the summit's top, the default), point or skyline"),
         cmd.add_option("--target-point", options.targetPoint,
                        "precise: LAT,LON,HEIGHT of the point target (default: the summit at 3750 m)"),
-        cmd.add_option("--k", options.k, "precise: terrestrial refraction coefficient (default 0.13)"),
-        cmd.add_option("--temperature", options.temperature, "precise: air temperature, Celsius (default 10)"),
-        cmd.add_option("--days", options.days, "precise: days from --today on (default 365; the moon 730)"),
+        cmd.add_option("--k", options.k, "precise: terrestrial refraction coefficient (default 0.13)")
+            ->check(NumberCheck(coefficientRange)),
+        cmd.add_option("--temperature", options.temperature, "precise: air temperature, Celsius (default 10)")
+            ->check(NumberCheck(temperatureRange)),
+        cmd.add_option("--days", options.days, "precise: days from --today on (default 365; the moon 730)")
+            ->check(NumberCheck({1, longestWindow}, true)),
     };
     options.daysOption = model.precise.back();
 }
@@ -221,16 +215,14 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
     const GeodeticPoint viewpoint = Position(latitude, longitude, elevation, "LAT", "LON", "ELEV");
     const double k = Coefficient(options.k);
     const double temperature = Temperature(options.temperature);
-    const bool moon = options.body == "moon";
+    const bool moon = options.body == Body::moon;
     const bool daysGiven = options.daysOption != nullptr && options.daysOption->count() > 0;
     const int days = !daysGiven && moon ? moonSearchDays : options.days;
     if (days < 1 || days > longestWindow) {
         throw BadInput("--days must be a whole number from 1 to " + std::to_string(longestWindow));
     }
-    if (!options.targetPoint.empty() && options.target != NameOf(Target::point)) {
-        throw BadInput("--target-point needs --target point");
-    }
-    const Target kind = ChoiceFromName<Target>(options.target).value_or(Target::summit);
+    const bool point = options.target == Target::point;
+    if (!options.targetPoint.empty() && !point) throw BadInput("--target-point needs --target point");
     const GeodeticPoint targetPoint = options.targetPoint.empty() ? preciseSummitPoint : TargetPoint(options.targetPoint);
     CheckPreciseYear(today);
     CheckPreciseYear(AddDays(today, days - 1));
@@ -243,32 +235,38 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
         input.days = days;
         Skyline skyline;
         SummitTop top;
-        if (kind == Target::summit) {
+        const bool summit = options.target == Target::summit;
+        if (summit) {
             SkylineTop seen = ComputeSkylineTop(LoadEmbeddedHeightGrid(), viewpoint, k);
             skyline = std::move(seen.skyline);
             top = seen.top;
         }
-        if (kind == Target::summit && top.ok()) {
+        if (summit && top.ok()) {
+            CheckTargetDistance(top.distance);
             input.target = SummitTarget(skyline, top);
-            target = {{"kind", "summit"},
+            target = {{"kind", NameOf(Target::summit)},
                       {"azimuth", Rounded(top.middle, 6)},
                       {"apparentElevation", Rounded(top.middleElevation, 6)},
                       {"leftShoulder", Rounded(top.left, 6)},
                       {"rightShoulder", Rounded(top.right, 6)},
                       {"halfWidthArcmin", Rounded(top.halfWidth * 60.0, 2)},
                       {"distance", Rounded(top.distance / 1000.0, 4)}};
-        } else if (kind != Target::skyline) {
+        } else if (point || summit) {
+            // The summit point, asked for or standing in for a top the grid does not show.
+            const PreciseDirection d = ComputePreciseDirection(viewpoint, targetPoint, k);
+            CheckTargetDistance(d.groundDistance);
             input.target = PointTarget(viewpoint, targetPoint, k);
-            target = PointFields(viewpoint, targetPoint, k);
-            if (kind == Target::summit) target["note"] = TopFallbackNote(skyline, top);
+            target = PointFields(d, targetPoint);
+            if (summit) target["note"] = TopFallbackNote(skyline, top);
         } else {
             skyline = ComputeSkyline(LoadEmbeddedHeightGrid(), viewpoint, k);
             if (skyline.status == SkylineStatus::viewpointOnGrid) {
                 throw BadInput("the viewpoint lies on the terrain grid: use --target point");
             }
-            input.target = SkylineTarget(skyline);
             const PreciseDirection& d = skyline.highest;
-            target = {{"kind", "skyline"},
+            CheckTargetDistance(d.groundDistance);
+            input.target = SkylineTarget(skyline);
+            target = {{"kind", NameOf(Target::skyline)},
                       {"azimuth", Rounded(d.azimuth, 6)},
                       {"apparentElevation", Rounded(d.apparentElevation, 6)},
                       {"latitude", Rounded(skyline.highestPoint.latitude, 7)},
@@ -278,8 +276,10 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
         }
         target["k"] = k;
         target["temperature"] = temperature;
-        const ListedEvents listed = moon ? MoonEvents(input) : SunEvents(input);
-        nlohmann::ordered_json out{{"model", "precise"}, {"body", moon ? "moon" : "sun"}, {"target", target}};
+        const std::optional<bool> summitVisible = SummitVisibleOnTerrain(viewpoint, k);
+        const ListedEvents listed = Events(options.body, input, summitVisible);
+        nlohmann::ordered_json out{
+            {"model", NameOf(Model::precise)}, {"body", NameOf(options.body)}, {"target", target}};
         if (input.target.top != nullptr) {
             out["metresPerDay"] = listed.metresPerDay ? nlohmann::ordered_json(Rounded(*listed.metresPerDay, 1)) : nullptr;
         }
@@ -291,8 +291,10 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
 void AddPreciseSunOptions(CLI::App& cmd, ModelOptions& model, PreciseSunOptions& options) {
     AddModelOption(cmd, model);
     model.precise = {
-        cmd.add_option("--elevation", options.elevation, "precise: observer's height, metres (default 0)"),
-        cmd.add_option("--temperature", options.temperature, "precise: air temperature, Celsius (default 10)"),
+        cmd.add_option("--elevation", options.elevation, "precise: observer's height, metres (default 0)")
+            ->check(NumberCheck(elevationRange)),
+        cmd.add_option("--temperature", options.temperature, "precise: air temperature, Celsius (default 10)")
+            ->check(NumberCheck(temperatureRange)),
     };
 }
 
@@ -305,7 +307,7 @@ Action PreciseSunAction(const CivilDate& date, const ClockTime& time, double lat
     return [=] {
         const TopocentricSun sun = ComputePreciseSun(InstantFromJst(date, seconds), observer);
         const double refraction = AtmosphericRefraction(sun.altitude, StandardPressure(observer.height), temperature);
-        return nlohmann::ordered_json{{"model", "precise"},
+        return nlohmann::ordered_json{{"model", NameOf(Model::precise)},
                                       {"azimuth", sun.azimuth},
                                       {"altitude", sun.altitude},
                                       {"refraction", refraction},
@@ -318,7 +320,8 @@ Action PreciseSunAction(const CivilDate& date, const ClockTime& time, double lat
 void AddPreciseGeometryOptions(CLI::App& cmd, ModelOptions& model, PreciseGeometryOptions& options) {
     AddModelOption(cmd, model);
     model.precise = {
-        cmd.add_option("--k", options.k, "precise: terrestrial refraction coefficient (default 0.13)"),
+        cmd.add_option("--k", options.k, "precise: terrestrial refraction coefficient (default 0.13)")
+            ->check(NumberCheck(coefficientRange)),
     };
 }
 
@@ -329,7 +332,7 @@ Action PreciseGeometryAction(const double (&observer)[3], const double (&target)
     const double k = Coefficient(options.k);
     return [=] {
         const PreciseDirection d = ComputePreciseDirection(from, to, k);
-        return nlohmann::ordered_json{{"model", "precise"},
+        return nlohmann::ordered_json{{"model", NameOf(Model::precise)},
                                       {"azimuth", d.azimuth},
                                       {"elevation", d.elevation},
                                       {"apparentElevation", d.apparentElevation},

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "astro/atmospheric_refraction.h"
+#include "base/choices.h"
 #include "base/geodetic_point.h"
 #include "base/date_value.h"
 #include "cli/cli_arguments.h"
@@ -14,9 +15,9 @@
 namespace tovenka::cli {
 
 struct ModelOptions {
-    std::string model = "spec";         // the default model, or "precise"
+    Model model = Model::spec;
     std::vector<CLI::Option*> precise;  // options that only the precise model reads
-    bool Precise() const { return model == "precise"; }
+    bool Precise() const { return model == Model::precise; }
     // Refuses a precise model's option given without --model precise.
     void Check() const;
 };
@@ -25,8 +26,8 @@ struct ModelOptions {
 void AddModelOption(CLI::App& cmd, ModelOptions& options);
 
 struct PreciseAlignmentOptions {
-    std::string body = "sun";        // sun or moon
-    std::string target = "summit";   // summit, point or skyline
+    Body body = Body::sun;
+    Target target = Target::summit;
     std::string targetPoint;         // LAT,LON,HEIGHT
     double k = defaultRefractionCoefficient;
     double temperature = defaultAirTemperature;
@@ -65,7 +66,11 @@ void CheckPreciseYear(const CivilDate& date);
 // "H:MM:SS" of seconds after 0:00, rounded to the second.
 std::string SecondsText(double seconds);
 
+// Terrestrial refraction coefficient, checked for range: from bending away (-1) to the
+// curvature of the earth (1).
+double Coefficient(double k);
 // Air temperature, degrees Celsius, checked for range.
+inline constexpr NumberRange temperatureRange{-60, 60};
 double Temperature(double t);
 // A checked position in double precision (the same ranges as the program's float32 ones).
 GeodeticPoint Position(double latitude, double longitude, double height, const char* lat, const char* lon,

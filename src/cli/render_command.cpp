@@ -20,7 +20,7 @@
 #include "terrain/draw/cloud_picture.h"
 #include "terrain/draw/jpeg_writer.h"
 #include "terrain/draw/render_view.h"
-#include "alignment/draw/moon_track_drawing.h"
+#include "alignment/draw/body_track_drawing.h"
 #include "alignment/draw/body_track_drawing.h"
 #include "alignment/moon_search.h"
 #include "astro/precise_moon.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -98,7 +99,8 @@ std::string NameHash(std::string_view name) {
 // search leaves its moon days under its viewpoint (one viewpoint, one result: entries at the
 // same place share them).
 std::vector<std::vector<MoonCalendarDay>> SearchAllMoonDays(const std::vector<GeoPoint>& viewpoints, double today,
-                                                            const EntryMoonSearch& search, unsigned threads) {
+                                                            const EntryMoonSearch& search, unsigned threads,
+                                                            const RefreshProgress& progress) {
     const auto key = [](const GeoPoint& v) { return std::tuple(v.latitude, v.longitude, v.elevation); };
     std::map<std::tuple<float, float, float>, std::vector<MoonCalendarDay>> found;
     std::mutex mutex;
@@ -109,7 +111,7 @@ std::vector<std::vector<MoonCalendarDay>> SearchAllMoonDays(const std::vector<Ge
                   found[key(viewpoint)] = std::move(days);
                   return std::vector<AlignmentDay>();
               },
-              {}, threads);
+              progress, threads);
     std::vector<std::vector<MoonCalendarDay>> days;
     for (const GeoPoint& v : viewpoints) days.push_back(found[key(v)]);
     return days;
@@ -134,7 +136,7 @@ CalendarEntries CollectCalendarEntries(const ViewpointLibrary& library, double t
 
 CalendarEntries CollectCalendarEntries(const ViewpointLibrary& library, double today,
                                        const EntryAlignmentSearch& sunSearch, const EntryMoonSearch& moonSearch,
-                                       unsigned threads) {
+                                       unsigned threads, const CalendarProgress& progress) {
     CalendarEntries collected;
     std::vector<CalendarEntry> candidates;
     for (int entry = 1; entry <= library.libraryCount(); ++entry) {
@@ -150,13 +152,33 @@ CalendarEntries CollectCalendarEntries(const ViewpointLibrary& library, double t
     }
     std::vector<GeoPoint> viewpoints;
     for (const CalendarEntry& c : candidates) viewpoints.push_back(c.viewpoint);
+    // Progress over both bodies' searches; once cancelled, the searches left return at once.
+    std::atomic<bool> cancelled{false};
+    const int total = static_cast<int>(viewpoints.size()) * ((sunSearch ? 1 : 0) + (moonSearch ? 1 : 0));
+    const auto reporter = [&](int before) -> RefreshProgress {
+        if (!progress) return {};
+        return [&, before](int done, int) {
+            if (!cancelled && !progress(before + done, total)) cancelled = true;
+        };
+    };
     if (sunSearch) {
-        const auto days = SearchAll(viewpoints, today, sunSearch, {}, threads);
+        const EntryAlignmentSearch search = [&](const GeoPoint& v, double day) {
+            return cancelled ? std::vector<AlignmentDay>() : sunSearch(v, day);
+        };
+        const auto days = SearchAll(viewpoints, today, search, reporter(0), threads);
         for (std::size_t i = 0; i < candidates.size(); ++i) candidates[i].days = days[i];
     }
-    if (moonSearch) {
-        const auto moonDays = SearchAllMoonDays(viewpoints, today, moonSearch, threads);
+    if (moonSearch && !cancelled) {
+        const EntryMoonSearch search = [&](const GeoPoint& v, double day) {
+            return cancelled ? std::vector<MoonCalendarDay>() : moonSearch(v, day);
+        };
+        const auto moonDays =
+            SearchAllMoonDays(viewpoints, today, search, threads, reporter(sunSearch ? static_cast<int>(viewpoints.size()) : 0));
         for (std::size_t i = 0; i < candidates.size(); ++i) candidates[i].moonDays = moonDays[i];
+    }
+    if (cancelled) {
+        collected.cancelled = true;
+        return collected;
     }
     for (CalendarEntry& c : candidates) {
         if (!c.days.empty() || !c.moonDays.empty()) collected.entries.push_back(std::move(c));
@@ -175,6 +197,8 @@ std::string AlignmentCalendar(const std::vector<CalendarEntry>& entries, double 
     }
     const std::string stamp = BasicDate(today) + "T000000Z";
     for (const CalendarEntry& entry : entries) {
+        // iCalendar text holds no control characters: a name's ESC or BEL is dropped.
+        const std::string name = DropControls(entry.name), place = DropControls(entry.description);
         char geo[64];
         std::snprintf(geo, sizeof geo, "GEO:%.6f;%.6f", entry.geoLatitude, entry.geoLongitude);
         const auto event = [&](const std::string& uid, const std::string& start, const std::string& summary,
@@ -183,9 +207,9 @@ std::string AlignmentCalendar(const std::vector<CalendarEntry>& entries, double 
             AppendLine(out, "UID:" + uid + "@tovenka");
             AppendLine(out, "DTSTAMP:" + stamp);
             AppendLine(out, "DTSTART;TZID=Asia/Tokyo:" + start);
-            AppendLine(out, "SUMMARY:" + EscapeText(entry.name + " " + summary));
-            AppendLine(out, "DESCRIPTION:" + EscapeText(description + "\n" + entry.description));
-            AppendLine(out, "LOCATION:" + EscapeText(entry.name));
+            AppendLine(out, "SUMMARY:" + EscapeText(name + " " + summary));
+            AppendLine(out, "DESCRIPTION:" + EscapeText(description + "\n" + place));
+            AppendLine(out, "LOCATION:" + EscapeText(name));
             AppendLine(out, geo);
             AppendLine(out, "END:VEVENT");
         };

@@ -35,7 +35,13 @@ struct CalendarEntry {
 struct CalendarEntries {
     std::vector<CalendarEntry> entries;  // in file order, with at least one day (sun or moon) each
     std::vector<EntryProblem> problems;  // positions that are not numbers
+    bool cancelled = false;              // the progress asked to stop: entries is empty
 };
+
+// Told (searches done, searches in all) on the calling thread as the searches go; returning
+// false cancels: the searches not yet begun are skipped and nothing is collected. For a
+// window's worker with a progress bar and a cancel button.
+using CalendarProgress = std::function<bool(int done, int total)>;
 
 // Searches every entry with a usable position (latitude and longitude above 0, elevation not
 // negative) from `today`, as the date refresh does; the searches run on all cores.
@@ -45,7 +51,7 @@ CalendarEntries CollectCalendarEntries(const ViewpointLibrary& library, double t
 // empty, and then none of its days are searched.
 CalendarEntries CollectCalendarEntries(const ViewpointLibrary& library, double today,
                                        const EntryAlignmentSearch& sunSearch, const EntryMoonSearch& moonSearch,
-                                       unsigned threads = 0);
+                                       unsigned threads = 0, const CalendarProgress& progress = {});
 
 // Whose days the calendar holds; it names itself after them.
 enum class CalendarBodies { sun, moon, both };

@@ -1,33 +1,19 @@
 // The alignment search the library's date refresh runs for one entry.
-#include <cmath>
 #include <memory>
-#include <mutex>
 
 #include "alignment/viewpoint_alignment.h"
 #include "library/library_refresh.h"
+#include "library/shared_for_day.h"
 
 namespace tovenka {
 
 EntryAlignmentSearch LibraryAlignmentSearch() {
     // Every entry of a refresh is searched over the same days: the sun's noon positions on them
-    // are computed once, by the first search that needs them, and read by all the others.
-    struct SharedNoonTable {
-        std::mutex mutex;
-        double today = std::nan("");
-        std::shared_ptr<const NoonSunTable> table;
-
-        std::shared_ptr<const NoonSunTable> For(double day) {
-            const std::lock_guard lock(mutex);
-            if (!table || today != day) {
-                table = std::make_shared<const NoonSunTable>(day);
-                today = day;
-            }
-            return table;
-        }
-    };
-    auto shared = std::make_shared<SharedNoonTable>();
+    // are computed once and read by all the searches.
+    auto shared = std::make_shared<SharedForDay<NoonSunTable>>();
     return [shared](const GeoPoint& viewpoint, double today) {
-        const std::shared_ptr<const NoonSunTable> table = shared->For(today);
+        const std::shared_ptr<const NoonSunTable> table =
+            shared->For(today, [](double day) { return NoonSunTable(day); });
         const ViewpointAlignment alignment =
             RefreshViewpointAlignment(viewpoint, today, {noAlignmentDate, noAlignmentDate}, table.get());
         std::vector<AlignmentDay> days;

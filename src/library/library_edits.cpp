@@ -1,34 +1,37 @@
 #include "library/library_edits.h"
 
 #include "base/date_value.h"
+#include "base/number_reader.h"
+#include "base/utf8_text.h"
 #include "library/cp932_text.h"
 #include "library/entry_fields.h"
+#include "library/library_entry.h"
 #include "library/split_fields.h"
-#include "base/utf8_text.h"
 
 namespace tovenka {
 namespace {
 
 constexpr std::size_t shortestNameOrReading = 2;  // characters
 
-int FindEntry(const ViewpointLibrary& library, std::string_view name) {
-    for (int entry = 1; entry <= library.libraryCount(); ++entry) {
-        if (SplitFields(library.Line(entry))[entry_field::name] == name) return entry;
+// The first entry (1-based) whose field 1 equals `name`, or 0.
+int FindEntry(const std::vector<LibraryLine>& lines, std::string_view name) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (SplitFields(lines[i].text)[entry_field::name] == name) return static_cast<int>(i + 1);
     }
     return 0;
 }
 
-// The checks of CheckRegistration; `self` (1-based, 0 for none) is the entry being edited,
-// whose own name is not a duplicate.
-RegistrationCheck CheckFields(const ViewpointLibrary& library, const RegistrationFields& fields, int self) {
+// The checks of CheckRegistration on `lines`; `self` (1-based, 0 for none) is the entry being
+// edited, whose own name is not a duplicate.
+RegistrationCheck CheckFields(const std::vector<LibraryLine>& lines, const RegistrationFields& fields, int self) {
     RegistrationCheck check;
     check.name = std::string(TrimControls(fields.name));
     check.description = fields.description.empty() ? "-" : fields.description;
-    if (self == 0 && library.libraryCount() >= maxLibraryEntries) {  // a new entry: is there room?
+    if (self == 0 && lines.size() >= static_cast<std::size_t>(maxLibraryEntries)) {  // a new entry: is there room?
         check.refusal = libraryFullMessage;
         return check;
     }
-    const int holder = FindEntry(library, check.name);
+    const int holder = FindEntry(lines, check.name);
     if (holder != 0 && holder != self) {
         check.refusal = duplicateNameMessage;
         return check;
@@ -55,6 +58,10 @@ RegistrationCheck CheckFields(const ViewpointLibrary& library, const Registratio
             return check;
         }
     }
+    if (const std::optional<std::string> position = CheckPositionTexts(fields)) {
+        check.refusal = position;
+        return check;
+    }
     check.line = check.name + "," + fields.reading + "," + check.description + "," + fields.latitude + "," +
                  fields.longitude + "," + fields.elevation + ",";
     if (!FieldsSurviveTheCut(check.line, entry_field::lastPositionField)) {
@@ -64,17 +71,51 @@ RegistrationCheck CheckFields(const ViewpointLibrary& library, const Registratio
     return check;
 }
 
+// Where the entry the library held as `old` (entry `hint`, 1-based) stands in `lines`: the same
+// line, preferably at the same place; else the line whose fields up to the elevation are the
+// same (its dates were refreshed meanwhile). 0 when another program changed or removed it.
+int Locate(const std::vector<LibraryLine>& lines, const LibraryLine& old, int hint) {
+    const std::string bytes = LineFileBytes(old);
+    const auto same = [&](const LibraryLine& line) { return LineFileBytes(line) == bytes; };
+    if (hint >= 1 && static_cast<std::size_t>(hint) <= lines.size() && same(lines[static_cast<std::size_t>(hint - 1)])) return hint;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (same(lines[i])) return static_cast<int>(i + 1);
+    }
+    const std::string fields = JoinFields(SplitFields(old.text), entry_field::lastPositionField);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (JoinFields(SplitFields(lines[i].text), entry_field::lastPositionField) == fields) return static_cast<int>(i + 1);
+    }
+    return 0;
+}
+
 }  // namespace
 
+std::optional<std::string> CheckPositionTexts(const RegistrationFields& fields) {
+    const struct {
+        const char* name;
+        const std::string& text;
+        NumberRange range;
+    } numbers[] = {{"緯度", fields.latitude, latitudeRange},
+                   {"経度", fields.longitude, longitudeRange},
+                   {"標高", fields.elevation, elevationRange}};
+    for (const auto& n : numbers) {
+        const NumberReading reading = ReadNumber(n.text, n.range);
+        if (!reading.ok()) return NumberFaultTextJa(reading, n.name, n.text, n.range);
+    }
+    return std::nullopt;
+}
+
 RegistrationCheck CheckRegistration(const ViewpointLibrary& library, const RegistrationFields& fields) {
-    return CheckFields(library, fields, 0);
+    return CheckFields(library.libraryLines, fields, 0);
 }
 
 EditResult EditViewpoint(ViewpointLibrary& library, int entry, const RegistrationFields& fields, double today,
                          const EntryAlignmentSearch& search) {
     EditResult result;
     if (entry < 1 || entry > library.libraryCount()) return result;
-    result.check = CheckFields(library, fields, entry);
+    // The entry as the caller's copy holds it: the user edited what they saw.
+    const LibraryLine old = library.libraryLines[static_cast<std::size_t>(entry - 1)];
+    result.check = CheckFields(library.libraryLines, fields, entry);
     if (!result.check.ok()) return result;
     const FieldSlots newFields = SplitFields(result.check.line);
     const EntryPosition position = ReadEntryPosition(newFields);
@@ -82,40 +123,57 @@ EditResult EditViewpoint(ViewpointLibrary& library, int entry, const Registratio
         result.check.refusal = invalidPositionMessage;
         return result;
     }
-    LibraryLine& line = library.libraryLines[static_cast<std::size_t>(entry - 1)];
-    const FieldSlots oldFields = SplitFields(line.text);
+    const FieldSlots oldFields = SplitFields(old.text);
     bool moved = false;
     for (int n = entry_field::latitude; n <= entry_field::elevation; ++n) moved = moved || oldFields[n] != newFields[n];
-
-    std::string text;
+    std::string dates;
     if (moved) {
-        text = RefreshedLine(result.check.line, search(position.viewpoint, today));
+        dates = DatesSuffix(search(position.viewpoint, today));
         result.searched = true;
-    } else {
-        // The dates and anything after them stay as they are: the old line from its sixth comma.
-        std::size_t at = std::string::npos, from = 0;
-        for (int commas = 0; commas < entry_field::lastPositionField; ++commas) {
-            at = line.text.find(',', from);
-            if (at == std::string::npos) break;
-            from = at + 1;
-        }
-        const std::string dates = at == std::string::npos ? std::string() : line.text.substr(at);
-        text = result.check.line.substr(0, result.check.line.size() - 1) + dates;
     }
-    result.entry = entry;
-    if (text == line.text) return result;
-    line = LibraryLine::Built(text);
-    result.saved = SaveViewpointLibrary(library);
+    const std::string typed = result.check.line.substr(0, result.check.line.size() - 1);  // without its last comma
+    const std::string name = oldFields[entry_field::name];
+    bool changed = false;
+    const CommitResult committed = CommitLibraryChange(library, [&](std::vector<LibraryLine>& lines) {
+        const int at = Locate(lines, old, entry);
+        if (at == 0) return ChangeOutcome{ChangedMeanwhileMessage(name)};
+        const RegistrationCheck check = CheckFields(lines, fields, at);
+        if (!check.ok()) return ChangeOutcome{check.refusal};
+        LibraryLine& line = lines[static_cast<std::size_t>(at - 1)];
+        // The dates and whatever follows them stay, unless the entry moved and got new ones.
+        LibraryLine edited = WithFields(line, typed);
+        if (moved) edited = WithDates(edited, dates);
+        result.entry = at;
+        changed = edited.text != line.text;
+        if (!changed) return ChangeOutcome{std::nullopt, false};
+        line = std::move(edited);
+        return ChangeOutcome{};
+    });
+    if (committed.refused) {
+        result.check.refusal = committed.saved.error;
+        result.entry = 0;
+        return result;
+    }
+    result.saved = committed.saved;
     return result;
 }
 
 RegistrationResult RegisterViewpoint(ViewpointLibrary& library, const RegistrationFields& fields, double today,
                                      const EntryAlignmentSearch& search, const RefreshProgress& progress) {
     RegistrationResult result;
+    const LibraryLock lock(library.libraryPath, true, true);
+    ReloadIfChanged(library);  // the duplicate check looks at the file as it is now
     result.check = CheckRegistration(library, fields);
     if (!result.check.ok()) return result;
-    library.libraryLines.push_back(LibraryLine::Built(result.check.line));
-    result.refresh = RefreshAndSaveLibrary(library, today, search, progress);
+    // Checked again on the file's lines when they are written: a name taken meanwhile is refused.
+    const LibraryChange add = [&](std::vector<LibraryLine>& lines) {
+        const RegistrationCheck check = CheckFields(lines, fields, 0);
+        if (!check.ok()) return ChangeOutcome{check.refusal};
+        lines.push_back(LibraryLine::Built(check.line));
+        return ChangeOutcome{};
+    };
+    result.refresh = RefreshAfterChange(library, add, today, search, progress);
+    if (result.refresh.refused) result.check.refusal = result.refresh.saved.error;
     return result;
 }
 
@@ -124,31 +182,36 @@ std::string DeleteQuestion(std::string_view name) { return std::string(name) + "
 DeletionResult DeleteViewpoint(ViewpointLibrary& library, std::string_view name) {
     DeletionResult result;
     if (name.empty()) return result;
-    std::erase_if(library.libraryLines, [&](const LibraryLine& line) {
-        const bool match = SplitFields(line.text)[entry_field::name] == name;
-        result.removed += match ? 1 : 0;
-        return match;
+    const CommitResult committed = CommitLibraryChange(library, [&](std::vector<LibraryLine>& lines) {
+        result.removed = static_cast<int>(std::erase_if(
+            lines, [&](const LibraryLine& line) { return SplitFields(line.text)[entry_field::name] == name; }));
+        return ChangeOutcome{std::nullopt, result.removed > 0};
     });
-    if (result.removed > 0) result.saved = SaveViewpointLibrary(library);
+    result.saved = committed.saved;
     return result;
 }
 
 DatesUpdate UpdateCurrentEntryDates(ViewpointLibrary& library, std::string_view currentName,
                                     const std::vector<double>& days) {
     DatesUpdate update;
-    const int entry = days.empty() ? 0 : FindEntry(library, currentName);
-    if (entry != 0) {
-        std::string dates;
-        for (std::size_t i = 0; i < days.size() && i < 2; ++i) dates.append(",").append(FormatShortDate(days[i]));
-        LibraryLine& line = library.libraryLines[static_cast<std::size_t>(entry - 1)];
-        if (FieldsSurviveTheCut(line.text, entry_field::lastPositionField)) {
-            line = RebuildLine(line, entry_field::lastPositionField, dates);
-            update.entry = entry;
-        } else {
-            update.problem = overlongEntryMessage;
+    std::string dates;
+    for (std::size_t i = 0; i < days.size() && i < 2; ++i) dates.append(",").append(FormatShortDate(days[i]));
+    const CommitResult committed = CommitLibraryChange(library, [&](std::vector<LibraryLine>& lines) {
+        update.entry = 0;
+        update.problem.clear();
+        const int entry = days.empty() ? 0 : FindEntry(lines, currentName);
+        if (entry != 0) {
+            LibraryLine& line = lines[static_cast<std::size_t>(entry - 1)];
+            if (FieldsSurviveTheCut(line.text, entry_field::lastPositionField)) {
+                line = WithDates(line, dates);
+                update.entry = entry;
+            } else {
+                update.problem = overlongEntryMessage;
+            }
         }
-    }
-    update.saved = SaveViewpointLibrary(library);
+        return ChangeOutcome{};  // written in any case
+    });
+    update.saved = committed.saved;
     return update;
 }
 

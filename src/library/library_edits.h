@@ -40,19 +40,25 @@ struct RegistrationCheck {
 };
 
 // The checks, in order: a library already holding maxLibraryEntries entries; a name equal to an
-// entry's field 1; a name (trimmed) or reading
-// (untrimmed) under 2 characters; a comma or line break in any field, which would shift the
-// line's fields; a character code page 932 cannot hold; fields 2 to 6 longer together than the
-// 5000 characters the field splitter reads after the name. The position texts are stored as
-// typed; the refresh reports them when they are not numbers.
+// entry's field 1; a name (trimmed) or reading (untrimmed) under 2 characters; a comma or line
+// break in any field, which would shift the line's fields; a character code page 932 cannot
+// hold; a position that is not three numbers in their ranges (CheckPositionTexts); fields 2 to
+// 6 longer together than the 5000 characters the field splitter reads after the name. Nothing
+// is written before all of them pass.
 RegistrationCheck CheckRegistration(const ViewpointLibrary& library, const RegistrationFields& fields);
+
+// The latitude, longitude and elevation texts read by the strict number reader: latitude -90 to
+// 90, longitude -180 to 180, elevation -500 to 9000 m. The message for the first that fails
+// (緯度「abc」が数値ではありません), or nullopt. The window checks its fields with it as they are typed.
+std::optional<std::string> CheckPositionTexts(const RegistrationFields& fields);
 
 struct RegistrationResult {
     RegistrationCheck check;
     RefreshAndSave refresh;  // empty when refused
 };
 
-// CheckRegistration, then the line is appended and RefreshAndSaveLibrary gives it its dates.
+// Under the lock, on the file as it is now: CheckRegistration, then the line is appended and
+// the refresh gives it its dates (RefreshAfterChange). The library then holds the file's lines.
 RegistrationResult RegisterViewpoint(ViewpointLibrary& library, const RegistrationFields& fields, double today,
                                      const EntryAlignmentSearch& search, const RefreshProgress& progress = {});
 
@@ -66,10 +72,14 @@ struct EditResult {
     LibraryFileResult saved;  // written only when the line changed
 };
 
-// Gives entry `entry` (1-based) the fields 1 to 6 of `fields` after the registration's checks
-// (its own name is not a duplicate) and a position of three numbers. With its latitude,
+// Gives entry `entry` (1-based, as the library held it when the user chose it) the fields 1 to
+// 6 of `fields` after the registration's checks (its own name is not a duplicate) and a
+// position the refresh can search (latitude and longitude above 0). With its latitude,
 // longitude and elevation texts unchanged the entry keeps its dates; otherwise its days are
-// searched again from `today`, as the start-up refresh would. Only that line changes; the
+// searched again from `today`, as the start-up refresh would. What follows the dates stays.
+// The change is made on the file as it is when saved: the entry is found there by its line, or
+// by its fields up to the elevation when only its dates changed meanwhile; an entry another
+// program changed or removed is refused (ChangedMeanwhileMessage). Only that line changes; the
 // other lines keep their bytes.
 EditResult EditViewpoint(ViewpointLibrary& library, int entry, const RegistrationFields& fields, double today,
                          const EntryAlignmentSearch& search);
@@ -82,7 +92,8 @@ struct DeletionResult {
     LibraryFileResult saved;  // the file is written only when an entry was removed
 };
 
-// Removes every entry whose field 1 equals `name`; an empty name matches nothing.
+// Removes every entry whose field 1 equals `name` from the file as it is now; an empty name
+// matches nothing.
 DeletionResult DeleteViewpoint(ViewpointLibrary& library, std::string_view name);
 
 struct DatesUpdate {
@@ -92,9 +103,9 @@ struct DatesUpdate {
 };
 
 // Stores the first one or two days of an interactive search (`days`, ascending) into the first
-// entry whose field 1 equals `currentName`: its line becomes fields 1 to 6, then the first
-// day and, when there is one, the second. With no day the entry stays as it is. The file is
-// saved in any case.
+// entry of the file, as it is now, whose field 1 equals `currentName`: its line becomes fields
+// 1 to 6, then the first day and, when there is one, the second, then what followed its old
+// dates. With no day the entry stays as it is. The file is saved in any case.
 DatesUpdate UpdateCurrentEntryDates(ViewpointLibrary& library, std::string_view currentName,
                                     const std::vector<double>& days);
 

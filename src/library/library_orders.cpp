@@ -201,7 +201,10 @@ std::string ListLine(std::string_view libraryLine, ListMode mode) {
 std::vector<std::string> ListLines(const ViewpointLibrary& library, ListMode mode, const std::vector<int>& order) {
     std::vector<std::string> lines;
     lines.reserve(order.size());
-    for (const int entry : order) lines.push_back(ListLine(library.Line(entry), mode));
+    for (const int entry : order) {
+        // An order built before the library was read again may name entries it no longer has.
+        if (entry >= 1 && entry <= library.libraryCount()) lines.push_back(ListLine(library.Line(entry), mode));
+    }
     return lines;
 }
 

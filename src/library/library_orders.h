@@ -58,7 +58,8 @@ DateOrders BuildDateOrders(const ViewpointLibrary& library);
 // any other entry its bare name. In the date lists: name padded to 26 bytes + " ( date )".
 std::string ListLine(std::string_view libraryLine, ListMode mode);
 
-// The lines of a list mode, in order; the first line of a date list is firstDateListLine.
+// The lines of a list mode, in order; the first line of a date list is firstDateListLine. Entry
+// numbers the library does not hold (an order older than its lines) are left out.
 std::vector<std::string> ListLines(const ViewpointLibrary& library, ListMode mode, const std::vector<int>& order);
 
 enum class SelectionForm {

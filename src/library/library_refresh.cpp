@@ -6,11 +6,13 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 
 #include "base/date_value.h"
 #include "base/decimal_text.h"
 #include "base/vector_state.h"
 #include "library/entry_fields.h"
+#include "library/library_entry.h"
 #include "library/split_fields.h"
 #include "base/utf8_text.h"
 
@@ -27,21 +29,21 @@ struct DueEntry {
     GeoPoint viewpoint;
 };
 
-// ",OB,OB" for no day, otherwise "," and the short date of each day.
-std::string DatesSuffix(const std::vector<AlignmentDay>& days) {
-    if (days.empty()) return ",OB,OB";
-    std::string suffix;
-    for (const AlignmentDay& day : days) suffix.append(",").append(FormatShortDate(day.date));
-    return suffix;
-}
-
 unsigned ThreadCount(unsigned requested, std::size_t jobs) {
     unsigned threads = requested != 0 ? requested : std::thread::hardware_concurrency();
     if (threads == 0) threads = 1;
     return static_cast<unsigned>(std::min<std::size_t>(threads, jobs));
 }
 
+
 }  // namespace
+
+std::string DatesSuffix(const std::vector<AlignmentDay>& days) {
+    if (days.empty()) return ",OB,OB";
+    std::string suffix;
+    for (const AlignmentDay& day : days) suffix.append(",").append(FormatShortDate(day.date));
+    return suffix;
+}
 
 bool IsDue(std::string_view firstDate, double today) {
     const std::size_t length = Utf16Length(firstDate);
@@ -52,7 +54,7 @@ bool IsDue(std::string_view firstDate, double today) {
 }
 
 std::string RefreshedLine(std::string_view line, const std::vector<AlignmentDay>& days) {
-    return JoinFields(SplitFields(line), entry_field::lastPositionField) + DatesSuffix(days);
+    return WithDates(LibraryLine::Built(std::string(line)), DatesSuffix(days)).text;
 }
 
 std::vector<std::vector<AlignmentDay>> SearchAll(const std::vector<GeoPoint>& viewpoints, double today,
@@ -154,7 +156,7 @@ RefreshReport RefreshAlignmentDates(ViewpointLibrary& library, double today, con
     // Lines are replaced in file order, one entry at a time, whatever order the searches ended in.
     for (std::size_t i = 0; i < due.size(); ++i) {
         LibraryLine& line = library.libraryLines[static_cast<std::size_t>(due[i].entry - 1)];
-        LibraryLine rebuilt = RebuildLine(line, entry_field::lastPositionField, DatesSuffix(days[i]));
+        LibraryLine rebuilt = WithDates(line, DatesSuffix(days[i]));
         if (rebuilt.text == line.text) continue;  // the same text keeps its bytes
         report.changes.push_back({due[i].entry, SplitFields(line.text)[entry_field::name], line.text, rebuilt.text});
         line = std::move(rebuilt);
@@ -164,9 +166,49 @@ RefreshReport RefreshAlignmentDates(ViewpointLibrary& library, double today, con
 
 RefreshAndSave RefreshAndSaveLibrary(ViewpointLibrary& library, double today, const EntryAlignmentSearch& search,
                                      const RefreshProgress& progress, unsigned threads) {
+    return RefreshAfterChange(library, {}, today, search, progress, threads);
+}
+
+RefreshAndSave RefreshAfterChange(ViewpointLibrary& library, const LibraryChange& first, double today,
+                                  const EntryAlignmentSearch& search, const RefreshProgress& progress,
+                                  unsigned threads) {
     RefreshAndSave result;
-    result.report = RefreshAlignmentDates(library, today, search, progress, threads);
-    result.saved = SaveViewpointLibrary(library);
+    const LibraryLock lock(library.libraryPath, true, true);
+    // A file that cannot be read now: its lines as the library holds them are refreshed, and the
+    // save says why it cannot write them.
+    ReloadIfChanged(library);
+    ViewpointLibrary work = library;
+    if (first) {
+        const ChangeOutcome outcome = first(work.libraryLines);
+        if (outcome.refusal) {
+            result.refused = true;
+            result.saved = {false, *outcome.refusal};
+            return result;
+        }
+    }
+    const std::vector<LibraryLine> before = work.libraryLines;
+    result.report = RefreshAlignmentDates(work, today, search, progress, threads);
+    // Each new line replaces the line it was made from, wherever that line stands when the file is
+    // written; a line changed meanwhile by another program keeps its newer text.
+    std::unordered_map<std::string, std::vector<std::size_t>> replaced;
+    for (auto c = result.report.changes.rbegin(); c != result.report.changes.rend(); ++c) {
+        replaced[LineFileBytes(before[static_cast<std::size_t>(c->entry - 1)])].push_back(static_cast<std::size_t>(c->entry - 1));
+    }
+    const CommitResult committed = CommitLibraryChange(library, [&](std::vector<LibraryLine>& lines) {
+        if (first) {
+            if (ChangeOutcome outcome = first(lines); outcome.refusal) return outcome;
+        }
+        auto pending = replaced;
+        for (LibraryLine& line : lines) {
+            const auto it = pending.find(LineFileBytes(line));
+            if (it == pending.end() || it->second.empty()) continue;
+            line = work.libraryLines[it->second.back()];
+            it->second.pop_back();
+        }
+        return ChangeOutcome{};
+    });
+    result.saved = committed.saved;
+    result.refused = committed.refused;
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "library/library_commit.h"
 #include "library/library_orders.h"
 #include "library/entry_fields.h"
 #include "library/split_fields.h"
@@ -34,8 +35,11 @@ EntryAlignmentSearch LibraryAlignmentSearch();
 // that does not read, are never due.
 bool IsDue(std::string_view firstDate, double today);
 
-// The line after a refresh: fields 1 to 6 as the splitter gives them, then ",OB,OB" when no
-// day was found, or "," and the short date of every day.
+// ",OB,OB" when no day was found, otherwise "," and the short date of every day.
+std::string DatesSuffix(const std::vector<AlignmentDay>& days);
+
+// The line after a refresh: fields 1 to 6 as the splitter gives them, then the dates of
+// DatesSuffix, then what followed the old dates, as it stood.
 std::string RefreshedLine(std::string_view line, const std::vector<AlignmentDay>& days);
 
 struct EntryChange {
@@ -69,11 +73,21 @@ RefreshReport RefreshAlignmentDates(ViewpointLibrary& library, double today, con
 struct RefreshAndSave {
     RefreshReport report;
     LibraryFileResult saved;
+    bool refused = false;  // the change before the refresh was refused (saved.error says why)
 };
 
-// RefreshAlignmentDates, then SaveViewpointLibrary, also when nothing was due.
+// RefreshAlignmentDates, then the file is written, also when nothing was due. Under the lock:
+// the library is read again when the file changed, the due entries are searched, and the new
+// dates go into the file as it is at the end (CommitLibraryChange): a line that another
+// program changed meanwhile keeps its newer text, lines added meanwhile stay.
 RefreshAndSave RefreshAndSaveLibrary(ViewpointLibrary& library, double today, const EntryAlignmentSearch& search,
                                      const RefreshProgress& progress = {}, unsigned threads = 0);
+
+// The same after `first` (a registration), made on the library before the search and again on
+// the file's lines when they are written.
+RefreshAndSave RefreshAfterChange(ViewpointLibrary& library, const LibraryChange& first, double today,
+                                  const EntryAlignmentSearch& search, const RefreshProgress& progress = {},
+                                  unsigned threads = 0);
 
 // Runs `search` for every viewpoint on up to `threads` threads (0: one per core), reporting
 // progress on the caller's thread; results in the order of `viewpoints`.

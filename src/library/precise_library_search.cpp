@@ -1,21 +1,27 @@
 #include "library/precise_library_search.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
-#include "alignment/moon_search.h"
-#include "alignment/precise_search.h"
+#include "alignment/body_search.h"
+#include "astro/time_scales.h"
 #include "base/constants.h"
 #include "base/date_value.h"
+#include "library/shared_for_day.h"
 #include "terrain/skyline.h"
 
 namespace tovenka {
 namespace {
 
+// A year from `today`.
+constexpr int searchedDays = 365;
+
 // A year from `today` aimed at the entry's skyline, or at the summit point (3750 m) from a
 // viewpoint on the grid; `search` runs while the skyline lives.
 template <class Search>
-auto SearchEntry(const HeightGrid& grid, const GeoPoint& entry, double today, Search search) {
+auto SearchEntry(const HeightGrid& grid, const GeoPoint& entry, double today, Search search,
+                 const SharedSunSamples* sharedSun = nullptr) {
     const GeodeticPoint viewpoint{entry.latitude, entry.longitude, entry.elevation};
     const Skyline skyline = ComputeSkyline(grid, viewpoint);
     PreciseSearchInput input;
@@ -23,7 +29,11 @@ auto SearchEntry(const HeightGrid& grid, const GeoPoint& entry, double today, Se
     input.target = skyline.ok() ? SkylineTarget(skyline)
                                 : PointTarget(viewpoint, preciseSummitPoint);
     input.firstDay = DecodeDate(today);
-    input.days = 365;
+    // The year from today, cut at the end of the model's last year: the days before it are still
+    // found (a window reaching past it would find none at all).
+    const double lastDay = EncodeDate(preciseLastYear, 12, 31);
+    input.days = static_cast<int>(std::clamp(lastDay - std::floor(today) + 1, 1.0, double(searchedDays)));
+    input.sharedSun = sharedSun;
     return search(input);
 }
 
@@ -35,16 +45,26 @@ AlignmentDay DayOf(const PreciseEvent& e) {
 }  // namespace
 
 EntryAlignmentSearch PreciseLibraryAlignmentSearch() {
-    // One grid for every entry; the searches only read it.
-    const auto grid = std::make_shared<const HeightGrid>(LoadEmbeddedHeightGrid());
-    return [grid](const GeoPoint& entry, double today) {
-        return SearchEntry(*grid, entry, today, [](const PreciseSearchInput& input) {
-            std::vector<AlignmentDay> days;
-            for (const PreciseEvent& e : SearchPreciseAlignments(input).events) {
-                if (e.best) days.push_back(DayOf(e));
-            }
-            return days;
-        });
+    // One grid for every entry; the searches only read it. Every entry is searched over the same
+    // days: the sun's samples over them are computed once, by the first search that needs them.
+    struct Shared {
+        HeightGrid grid = LoadEmbeddedHeightGrid();
+        SharedForDay<SharedSunSamples> sun;
+    };
+    const auto shared = std::make_shared<Shared>();
+    return [shared](const GeoPoint& entry, double today) {
+        const std::shared_ptr<const SharedSunSamples> sun =
+            shared->sun.For(today, [](double day) { return SharedSunSamples(DecodeDate(day), searchedDays); });
+        return SearchEntry(
+            shared->grid, entry, today,
+            [](const PreciseSearchInput& input) {
+                std::vector<AlignmentDay> days;
+                for (const PreciseEvent& e : SearchBodyAlignments(Body::sun, input).events) {
+                    if (e.best) days.push_back(DayOf(e));
+                }
+                return days;
+            },
+            sun.get());
     };
 }
 
@@ -53,10 +73,10 @@ EntryMoonSearch PreciseLibraryMoonSearch() {
     return [grid](const GeoPoint& entry, double today) {
         return SearchEntry(*grid, entry, today, [](const PreciseSearchInput& input) {
             std::vector<MoonCalendarDay> days;
-            for (const MoonEvent& e : SearchMoonAlignments(input).events) {
+            for (const PreciseEvent& e : SearchBodyAlignments(Body::moon, input).events) {
                 if (!e.best) continue;
                 const AlignmentDay day = DayOf(e);
-                days.push_back({day.date, day.time, e.side == Side::setting, e.illuminated});
+                days.push_back({day.date, day.time, e.side == Side::setting, e.phase->illuminated});
             }
             return days;
         });

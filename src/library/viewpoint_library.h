@@ -6,6 +6,7 @@
 // Lines read from the file keep their bytes, so a line the program does not change is
 // written back exactly as it was read.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,16 +38,29 @@ struct LibraryLine {
     static LibraryLine Built(std::string text) { return {std::move(text), {}, false}; }
 };
 
+// The bytes a line is written as (without its line end): the bytes read, or the text encoded.
+// Two lines are the same line when these are the same, whether built or read.
+std::string LineFileBytes(const LibraryLine& line);
+
 // The most entries a library holds: the list orders number them in 16 bits.
 inline constexpr int maxLibraryEntries = 32767;
 // The largest file the reader accepts (bytes): far more than 32767 entries of any real length,
 // far less than a device or a runaway file would pour in.
 inline constexpr std::size_t maxLibraryFileBytes = 64u << 20;
 
+// Which file a path named, and when it was last changed: two looks at a path that give the
+// same identity saw the same file, untouched in between.
+struct FileIdentity {
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modifiedNs = 0;  // modification time, nanoseconds since 1970
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 // What the library file held when it was last read or written.
 struct LibraryFileSeen {
     bool existed = false;
     std::string bytes;
+    FileIdentity identity;
 };
 
 struct ViewpointLibrary {
@@ -62,13 +76,6 @@ struct ViewpointLibrary {
     int libraryCount() const { return static_cast<int>(libraryLines.size()); }
     const std::string& Line(int entry) const { return libraryLines[static_cast<std::size_t>(entry - 1)].text; }
 };
-
-// A line of fields 1..keptFields of `old`, as the splitter gives them, joined by ",", then
-// `suffix` (ASCII). A line read from the file is split as bytes, so its fields keep their
-// bytes: characters with two codes in code page 932 and undecodable bytes are written as read.
-// A line that cannot be rebuilt exactly, because the splitter's cut of a long text would
-// shorten one of the kept fields (see FieldsSurviveTheCut), comes back as it is.
-LibraryLine RebuildLine(const LibraryLine& old, int keptFields, std::string_view suffix);
 
 // The library file in a program folder (with or without its trailing separator).
 std::string LibraryPathIn(const std::string& programFolder);
@@ -102,17 +109,18 @@ LibraryLoad LoadViewpointLibrary(const std::string& libraryPath);
 // naming the entry and the character, when a built line holds a character code page 932
 // cannot encode.
 LibraryFileResult EncodeLibraryFile(const ViewpointLibrary& library, std::string& bytes);
+LibraryFileResult EncodeLibraryLines(const std::vector<LibraryLine>& lines, std::string& bytes);
 
-// Replaces the file's content with the library's lines. The new content goes to a temporary
-// file in the same folder, which is flushed to the disk and then renamed over the old file:
-// a failure at any step leaves the old file whole and is reported.
+// Writes the library's lines as the file's content, through the library service (see
+// library_service.h): under the lock, only when the file still holds what the library last
+// read or wrote, lines another program appended meanwhile joining the library first. Any
+// other change to the file since is not overwritten: the save is refused with a message.
 //
 // A link is written through to its target, which is created when it does not exist yet. A
 // target that is not a regular file, or that is not writable (no write permission at all, as
 // after chmod 0444), is refused with the old file untouched; the new file keeps the old one's
-// mode and owner, or the save is refused. Lines that another program appended to the file
-// since the library last read or wrote it are added to the library first. Temporary files
-// that killed Tovenka processes left beside the file are removed.
+// mode and owner, or the save is refused. Temporary files that killed Tovenka processes left
+// beside the file are removed.
 LibraryFileResult SaveViewpointLibrary(ViewpointLibrary& library);
 
 // Whether a save could replace (or create) the file at `libraryPath`, links followed: ok, or
@@ -122,23 +130,26 @@ LibraryFileResult CheckLibrarySavable(const std::string& libraryPath);
 
 // An advisory lock (flock) on the folder of the library file (links followed). Tovenka takes it
 // around every read-modify-write of the file, the command line and the window alike, so that
-// two refreshes run one after the other instead of the last writer's file winning. Held while
-// the object lives. Where the folder cannot be locked (a file system without locks), nothing is
-// held and the work goes on.
+// two writers run one after the other instead of the last writer's file winning. Held while
+// the object lives. Each lock is its own holder: a second one, also in the same process and
+// thread, finds the first's busy (or waits for it). The library's own changes take it with
+// `joinThisThread`: inside a section this thread already holds they join that holding, so a
+// caller's lock around them never deadlocks. Where the folder cannot be locked (a file system
+// without locks), nothing is held and the work goes on.
 class LibraryLock {
 public:
     // wait: block until the lock is free; otherwise return at once, busy() telling whether
-    // another process holds it.
-    explicit LibraryLock(const std::string& libraryPath, bool wait = true);
+    // another holder has it.
+    explicit LibraryLock(const std::string& libraryPath, bool wait = true, bool joinThisThread = false);
     ~LibraryLock();
     LibraryLock(const LibraryLock&) = delete;
     LibraryLock& operator=(const LibraryLock&) = delete;
 
-    bool held() const { return fd_ >= 0; }
+    bool held() const { return !key_.empty(); }
     bool busy() const { return busy_; }
 
 private:
-    int fd_ = -1;
+    std::string key_;  // the locked folder; empty when nothing is held
     bool busy_ = false;
 };
 

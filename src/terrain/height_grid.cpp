@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/constants.h"
+
 namespace tovenka {
 namespace {
 
@@ -22,6 +24,17 @@ constexpr std::size_t headerSize = 12;
 
 }  // namespace
 
+GridGeoreference SummitGridGeoreference(std::int32_t rows, std::int32_t columns) {
+    GridGeoreference g;
+    g.originLatitude = static_cast<double>(summitLatitude);
+    g.originLongitude = static_cast<double>(summitLongitude);
+    g.originRow = static_cast<std::int32_t>(rows / 2.0 - 3);
+    g.originColumn = static_cast<std::int32_t>(columns / 2.0 - 1);
+    g.rowsPerDegree = 2400.0;
+    g.columnsPerDegree = 1600.0;
+    return g;
+}
+
 HeightGrid LoadHeightGrid(std::span<const std::uint8_t> bytes) {
     HeightGrid grid;
     if (bytes.size() < headerSize) return grid;
@@ -32,6 +45,7 @@ HeightGrid LoadHeightGrid(std::span<const std::uint8_t> bytes) {
     grid.referenceLongitudeMinutes = ReadFloat32(bytes.data() + 4);
     grid.rows = rows;
     grid.columns = columns;
+    grid.georeference = SummitGridGeoreference(rows, columns);
     const std::size_t cells = static_cast<std::size_t>(rows + 1) * static_cast<std::size_t>(columns + 1);
     grid.heights.assign(cells, 0);
     grid.shades.assign(cells, Rgb{});

@@ -12,12 +12,36 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
+// Where a grid's nodes lie (WGS84 degrees): node (originRow, originColumn) at the origin,
+// rowsPerDegree nodes to a degree of latitude southward and columnsPerDegree to a degree of
+// longitude eastward. The positions are worked out by division by the counts, as the grid was
+// sampled, so that they come out to the same bits wherever they are needed.
+struct GridGeoreference {
+    double originLatitude = 0.0;
+    double originLongitude = 0.0;
+    std::int32_t originRow = 0;
+    std::int32_t originColumn = 0;
+    double rowsPerDegree = 1.0;
+    double columnsPerDegree = 1.0;
+
+    double NodeLatitude(std::int32_t i) const { return originLatitude + (originRow - i) / rowsPerDegree; }
+    double NodeLongitude(std::int32_t j) const { return originLongitude + (j - originColumn) / columnsPerDegree; }
+    // The fractional row and column of a position.
+    double RowAt(double latitude) const { return originRow - (latitude - originLatitude) * rowsPerDegree; }
+    double ColumnAt(double longitude) const { return (longitude - originLongitude) * columnsPerDegree + originColumn; }
+};
+
+// The summit grid's georeference for a grid of `rows` x `columns`: the summit position (the
+// float32 constants) at node (Trunc(rows / 2 - 3), Trunc(columns / 2 - 1)), which is (105, 87)
+// for the shipped grid, 2400 rows and 1600 columns to a degree.
+GridGeoreference SummitGridGeoreference(std::int32_t rows, std::int32_t columns);
+
 // Heights in metres on a regular grid; indices are 1-based (row 1 north, column 1 west),
-// index 0 of either dimension holds nothing. Node (i, j) lies at latitude
-// summitLatitude + (105 - i) / 2400 and longitude summitLongitude + (j - 87) / 1600.
+// index 0 of either dimension holds nothing. The georeference places the nodes.
 struct HeightGrid {
     std::int32_t rows = 0;
     std::int32_t columns = 0;
+    GridGeoreference georeference;
     float referenceLatitudeMinutes = 0.0f;   // header's reference point, Tokyo datum; kept, unused
     float referenceLongitudeMinutes = 0.0f;
     std::int32_t storedHeights = 0;          // how many heights the data held
@@ -34,7 +58,8 @@ struct HeightGrid {
 
 // Reads the grid from its bytes (little-endian): float32 reference latitude and longitude in
 // arc-minutes, int16 rows and columns, then int16 heights row by row. Reading stops at the end
-// of the data; nodes beyond it stay 0. Data shorter than the 12-byte header, or with rows or
+// of the data; nodes beyond it stay 0. The nodes lie where SummitGridGeoreference puts them.
+// Data shorter than the 12-byte header, or with rows or
 // columns below 1, gives an empty grid.
 HeightGrid LoadHeightGrid(std::span<const std::uint8_t> bytes);
 

@@ -65,10 +65,15 @@ private:
     std::vector<double> columnSin_, columnCos_;        // by column: sin, cos of longitude
 };
 
+// Whether edges that lie wholly below the outline already found are passed over (the same
+// skyline to the bit), or every edge is spread (the reference).
+enum class SkylineEdges { skipHidden, everyEdge };
+
 // The upper envelope of the grid's triangle edges (each cell split by its diagonal from the
 // north-west to the south-east node) seen from `viewpoint`, every node's elevation angle
-// raised by terrestrial refraction with coefficient `k`, within `halfWidth` degrees of the top.
+// raised by terrestrial refraction with coefficient `k`, within `halfWidth` degrees of the top
+// (at most 60).
 Skyline ComputeSkyline(const HeightGrid& grid, const GeodeticPoint& viewpoint, double k = defaultRefractionCoefficient,
-                       double halfWidth = skylineHalfWidth);
+                       SkylineEdges edges = SkylineEdges::skipHidden, double halfWidth = skylineHalfWidth);
 
 }  // namespace tovenka

@@ -95,7 +95,7 @@ SummitTop FindSummitTop(const Skyline& sky, const GeodeticPoint& viewpoint, doub
 
 SkylineTop ComputeSkylineTop(const HeightGrid& grid, const GeodeticPoint& viewpoint, double k) {
     SkylineTop out;
-    out.skyline = ComputeSkyline(grid, viewpoint, k, summitSkylineHalfWidth);
+    out.skyline = ComputeSkyline(grid, viewpoint, k, SkylineEdges::skipHidden, summitSkylineHalfWidth);
     out.top = FindSummitTop(out.skyline, viewpoint, k);
     return out;
 }

@@ -25,20 +25,19 @@ ReferenceDirections ComputeReferenceDirections(const GeoPoint& viewpoint) {
     return {d.summitAzimuth, d.viewCentreAltitude, d.summitAltitude, static_cast<float>(d.summitDistance)};
 }
 
-std::int32_t GridCentreRow(const HeightGrid& grid) { return static_cast<std::int32_t>(grid.rows / 2.0 - 3); }
-std::int32_t GridCentreColumn(const HeightGrid& grid) { return static_cast<std::int32_t>(grid.columns / 2.0 - 1); }
+std::int32_t GridCentreRow(const HeightGrid& grid) { return grid.georeference.originRow; }
+std::int32_t GridCentreColumn(const HeightGrid& grid) { return grid.georeference.originColumn; }
 
-float GridRowLatitude(std::int32_t centreRow, std::int32_t i) {
-    return static_cast<float>((centreRow - i) / 2400.0 + summitLatitude);
+float GridRowLatitude(const GridGeoreference& georeference, std::int32_t i) {
+    return static_cast<float>(georeference.NodeLatitude(i));
 }
-float GridColumnLongitude(std::int32_t centreColumn, std::int32_t j) {
-    return static_cast<float>((j - centreColumn) / 1600.0 + summitLongitude);
+float GridColumnLongitude(const GridGeoreference& georeference, std::int32_t j) {
+    return static_cast<float>(georeference.NodeLongitude(j));
 }
 
 GridCell SummitPointCell(const HeightGrid& grid, const GeoPoint& point) {
-    const double ci = GridCentreRow(grid), cj = GridCentreColumn(grid);
-    return {static_cast<std::int32_t>(ci - (point.latitude - static_cast<double>(summitLatitude)) * 2400 + 0.5),
-            static_cast<std::int32_t>((point.longitude - static_cast<double>(summitLongitude)) * 1600 + cj + 0.5)};
+    return {static_cast<std::int32_t>(grid.georeference.RowAt(point.latitude) + 0.5),
+            static_cast<std::int32_t>(grid.georeference.ColumnAt(point.longitude) + 0.5)};
 }
 
 ViewDirections ComputeViewDirections(const HeightGrid& grid, const GeoPoint& viewpoint) {
@@ -51,7 +50,7 @@ ViewDirections ComputeViewDirections(const HeightGrid& grid, const GeoPoint& vie
     v.relativeAzimuth.assign(size, 0.0f);
     v.relativeAltitude.assign(size, 0.0f);
 
-    const std::int32_t ci = GridCentreRow(grid), cj = GridCentreColumn(grid);
+    const GridGeoreference& place = grid.georeference;
     const std::int32_t lastRow = grid.rows - 2, lastColumn = grid.columns - 2;
     const float summitAzimuth = v.reference.summitAzimuth;
     const double centreAltitude = v.reference.viewCentreAltitude;
@@ -61,9 +60,9 @@ ViewDirections ComputeViewDirections(const HeightGrid& grid, const GeoPoint& vie
     const ObserverTerms observer = MakeObserverTerms(viewpoint);
     std::vector<TargetLatitudeTerms> rowTerms(static_cast<std::size_t>(grid.rows + 1));
     std::vector<TargetLongitudeTerms> columnTerms(static_cast<std::size_t>(grid.columns + 1));
-    for (std::int32_t i = 1; i <= lastRow; ++i) rowTerms[i] = MakeTargetLatitudeTerms(observer, GridRowLatitude(ci, i));
+    for (std::int32_t i = 1; i <= lastRow; ++i) rowTerms[i] = MakeTargetLatitudeTerms(observer, GridRowLatitude(place, i));
     for (std::int32_t j = 1; j <= lastColumn; ++j) {
-        columnTerms[j] = MakeTargetLongitudeTerms(observer, GridColumnLongitude(cj, j));
+        columnTerms[j] = MakeTargetLongitudeTerms(observer, GridColumnLongitude(place, j));
     }
 
     // Every node is independent of the others, so two bands of rows are computed at once, each
@@ -116,8 +115,8 @@ ViewDirections ComputeViewDirections(const HeightGrid& grid, const GeoPoint& vie
     }
 
     // Inside the area the nodes surround, no single sweep over rows or columns runs far to near.
-    const float north = GridRowLatitude(ci, 1), south = GridRowLatitude(ci, lastRow);
-    const float west = GridColumnLongitude(cj, 1), east = GridColumnLongitude(cj, lastColumn);
+    const float north = GridRowLatitude(place, 1), south = GridRowLatitude(place, lastRow);
+    const float west = GridColumnLongitude(place, 1), east = GridColumnLongitude(place, lastColumn);
     v.viewpointInsideGrid = viewpoint.latitude >= south && viewpoint.latitude <= north &&
                             viewpoint.longitude >= west && viewpoint.longitude <= east;
     return v;

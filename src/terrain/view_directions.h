@@ -41,12 +41,12 @@ struct ViewDirections {
     float altitudeAt(int i, int j) const { return relativeAltitude[Index(i, j)]; }
 };
 
-// Grid nodes' positions: node (i, j) at summitLatitude + (gridCentreRow - i) / 2400 degrees and
-// summitLongitude + (j - gridCentreColumn) / 1600 degrees.
-std::int32_t GridCentreRow(const HeightGrid& grid);     // Trunc(rows / 2 - 3): 105
-std::int32_t GridCentreColumn(const HeightGrid& grid);  // Trunc(columns / 2 - 1): 87
-float GridRowLatitude(std::int32_t centreRow, std::int32_t i);
-float GridColumnLongitude(std::int32_t centreColumn, std::int32_t j);
+// Grid nodes' positions as the view takes them: the georeference's, as float32. The centre node
+// is the georeference's origin (the summit position).
+std::int32_t GridCentreRow(const HeightGrid& grid);     // 105 for the shipped grid
+std::int32_t GridCentreColumn(const HeightGrid& grid);  // 87 for the shipped grid
+float GridRowLatitude(const GridGeoreference& georeference, std::int32_t i);
+float GridColumnLongitude(const GridGeoreference& georeference, std::int32_t j);
 
 // The grid needs at least 4 rows and 4 columns to hold one cell; a smaller one gives tables
 // of the right size with the extremes at their start values.

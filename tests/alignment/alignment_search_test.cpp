@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -220,6 +221,48 @@ TEST(AlignmentSearch, FastDaysEqualTheMinuteScan) {
     }
     EXPECT_GT(close, 20);  // the draw must reach days near an alignment
     EXPECT_EQ(compared, 1800);
+}
+
+// Viewpoints on the mountain, all around the summit and up to 8 km from it: the summit stands
+// up to 72 degrees high, above the sun's culmination for part of the year or all of it, and the
+// sun may pass it only after the next meridian passage. Every third day of a year from each
+// (every day of the year over three neighbouring viewpoints), with and without a noon table.
+TEST(AlignmentSearch, FastDaysNearTheSummitEqualTheMinuteScan) {
+    struct Ring {
+        double km, height;  // from the summit, metres above the sea
+    };
+    // The summit 18 to 72 degrees up; north of it, the sun culminates on the summit's side.
+    const std::vector<Ring> rings = {{0.2, 3100}, {0.5, 3200}, {1.5, 2600}, {3.0, 1800}, {8.0, 1000}};
+    const double today = Date(2026, 1, 1);
+    const NoonSunTable table(today);
+    const double start = alignment_detail::SearchStartDate(today);
+    int compared = 0, crossings = 0;
+    for (int bearing = 15; bearing < 360; bearing += 30) {
+        for (std::size_t r = 0; r < rings.size(); ++r) {
+            const GeoPoint viewpoint = testing::ViewpointFromSummit(bearing, rings[r].km, rings[r].height);
+            const SummitDirection d = ComputeSummitDirection(viewpoint, refreshTargetHeight);
+            const AlignmentSearchInput input{viewpoint, d.summitAzimuth, d.summitAltitude};
+            const bool tabled = (bearing / 30 + r) % 2 == 0;
+            const alignment_detail::FastDayModel model(input, tabled ? &table : nullptr);
+            for (int i = (bearing / 30) % 3; i < alignment_detail::searchDays; i += 3) {
+                const double day = alignment_detail::SearchDay(start, i);
+                const DayMiss fast = model.DayMissOf(day);
+                const DayMiss scan =
+                    alignment_detail::MissOfCrossing(alignment_detail::ScanDayByMinutes(DecodeDate(day), input), day, input);
+                ++compared;
+                crossings += std::isfinite(scan.miss);
+                const std::string what = std::to_string(bearing) + " deg " + std::to_string(rings[r].km) + " km " +
+                                         FormatShortDate(day);
+                if (!(scan.miss < alignmentMissLimit)) {
+                    EXPECT_FALSE(fast.miss < alignmentMissLimit) << what;
+                    continue;
+                }
+                EXPECT_EQ(fast.miss, scan.miss) << what;
+                EXPECT_EQ(fast.time, scan.time) << what;
+            }
+        }
+    }
+    EXPECT_GT(crossings, compared / 4);  // the sun meets the summit's altitude on many of them
 }
 
 // Whole searches over random viewpoints and "today"s: the same days, minutes and slots as the scan.

@@ -1,6 +1,11 @@
+// A body's track drawn over the view: the sun's outlines ANDed over the picture, the moon's
+// lit discs.
 #include "alignment/draw/body_track_drawing.h"
 
 #include <gtest/gtest.h>
+
+#include <QPainter>
+#include <cmath>
 
 #include "base/date_value.h"
 #include "terrain/height_grid.h"
@@ -61,7 +66,7 @@ TEST(BodyTrackDrawing, LabelsDoNotOverlapAndTheSummitIsMarked) {
     const Drawn d = DrawFor({35.345873f, 138.558366f, 669}, EncodeDate(2013, 4, 21));
     const Track& t = d.drawing.track;
     std::vector<QRect> boxes;
-    const QImage overlay = DrawSunTrackOverlay(t, 1017, 354, EncodeDate(2013, 4, 21), &boxes);
+    const QImage overlay = DrawTrackOverlay(t, 1017, 354, EncodeDate(2013, 4, 21), &boxes);
     EXPECT_EQ(overlay, d.drawing.overlay);
     ASSERT_GT(boxes.size(), 3u);
     EXPECT_LT(boxes.size(), static_cast<std::size_t>(t.trackCount));  // some left out
@@ -123,12 +128,15 @@ TEST(BodyTrackDrawing, PreciseTrackWithSecondsAndTheCrossing) {
     const ViewFields fields = ComputeViewFields(ComputeViewDirections(grid, viewpoint), 1017, 354);
     const PreciseAim aim(grid, viewpoint);
     const double date = EncodeDate(2027, 4, 20);
-    const BodyTrackDrawing drawing = DrawPreciseSunTrack(fields, date, aim);
+    const BodyTrackDrawing drawing = DrawPreciseTrack(Body::sun, fields, date, aim);
     EXPECT_FALSE(drawing.missMessageDue);
-    const PreciseSunTrack precise = ComputePreciseSunTrack({fields.Projection(), 1017, 354, date}, aim);
+    const Track precise = ComputePreciseTrack(Body::sun, {fields.Projection(), 1017, 354, date}, aim);
     std::vector<QRect> secondsBoxes, minutesBoxes;
-    EXPECT_EQ(DrawPreciseSunTrackOverlay(precise, 1017, 354, date, &secondsBoxes), drawing.overlay);
-    const QImage minutes = DrawSunTrackOverlay(precise.track, 1017, 354, date, &minutesBoxes);
+    EXPECT_EQ(DrawTrackOverlay(precise, 1017, 354, date, &secondsBoxes), drawing.overlay);
+    Track plain = precise;  // the same positions drawn as the program's own model draws them
+    plain.model = Model::spec;
+    plain.crossing.reset();
+    const QImage minutes = DrawTrackOverlay(plain, 1017, 354, date, &minutesBoxes);
     ASSERT_FALSE(secondsBoxes.empty());
     EXPECT_GT(secondsBoxes.front().width(), minutesBoxes.front().width() + 10);  // ":SS" more
     for (std::size_t i = 1; i < secondsBoxes.size(); ++i) EXPECT_FALSE(secondsBoxes[i].intersects(secondsBoxes[i - 1]));
@@ -143,9 +151,78 @@ TEST(BodyTrackDrawing, PreciseTrackWithSecondsAndTheCrossing) {
     EXPECT_GT(precisely, 50);
     EXPECT_EQ(plainly, 0);
 
-    const BodyTrackDrawing outside = DrawPreciseSunTrack(fields, EncodeDate(2101, 4, 20), aim);
+    const BodyTrackDrawing outside = DrawPreciseTrack(Body::sun, fields, EncodeDate(2101, 4, 20), aim);
     EXPECT_TRUE(outside.missMessageDue);
     EXPECT_EQ(outside.missMessage, PreciseYearsMessage());
+}
+
+// Pixels a path covers when filled on a white picture of 200 x 200.
+QImage Filled(const QPainterPath& path) {
+    QImage image(200, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawPath(path);
+    return image;
+}
+
+// The lit part covers the lit fraction of the disc and lies toward the bright limb: a crescent,
+// a half and a gibbous moon, lit toward the right, the top, the lower left.
+TEST(BodyTrackDrawing, LitPartFollowsPhaseAndBrightLimb) {
+    struct Case {
+        double illuminated, brightLimbAngle;
+        int dx, dy;  // the direction of the lit part's middle from the centre
+    };
+    const Case cases[] = {{0.1, 90, 1, 0}, {0.5, 0, 0, -1}, {0.9, 225, -1, 1}, {1.0, 30, 0, 0}, {0.0, 30, 0, 0}};
+    const double r = 80;
+    for (const Case& c : cases) {
+        const QImage image = Filled(MoonLitShape(QPointF(100, 100), r, c.illuminated, c.brightLimbAngle));
+        long count = 0;
+        double sx = 0, sy = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != 0xff000000) continue;
+                ++count;
+                sx += x + 0.5 - 100;
+                sy += y + 0.5 - 100;
+            }
+        }
+        const double disc = 3.14159265358979 * r * r;
+        EXPECT_NEAR(count / disc, c.illuminated, 0.01) << c.illuminated << " " << c.brightLimbAngle;
+        if (c.dx == 0 && c.dy == 0) continue;
+        const double length = std::hypot(sx, sy);
+        EXPECT_NEAR(sx / length, c.dx / std::hypot(c.dx, c.dy), 0.02) << c.brightLimbAngle;
+        EXPECT_NEAR(sy / length, c.dy / std::hypot(c.dx, c.dy), 0.02) << c.brightLimbAngle;
+    }
+}
+
+// The track's steps above the horizon and inside the picture are drawn; the rest are left out.
+TEST(BodyTrackDrawing, StepsInsideThePictureAboveTheHorizon) {
+    ViewProjection projection;
+    projection.summitAzimuth = 90.0f;
+    projection.viewCentreAltitude = 5.0f;
+    projection.pixelsPerDegree = 20.0f;
+    projection.cx = 100;
+    projection.cy = 100;
+    std::vector<MoonTrackPoint> track;
+    for (int i = 0; i < 30; ++i) {
+        // Rising from 3 degrees below the horizon, one degree a step, drifting right.
+        track.push_back({120.0 * i, 88.0 + 0.3 * i, -3.0 + i, -3.0 + i + 0.4, 0.25, 0.6, 100.0});
+    }
+    QImage picture(200, 200, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const MoonTrackPicture drawn = DrawMoonTrack(picture, track, projection, 1.0, "年月日： 2027/05/20");
+    // The upper limb above the horizon (1 degree here) from step 4 on (the disc enters the
+    // picture's bottom at step 3); the disc leaves the picture's top after step 12.
+    ASSERT_TRUE(drawn.first && drawn.last);
+    EXPECT_EQ(*drawn.first, 120.0 * 4);
+    EXPECT_EQ(*drawn.last, 120.0 * 12);
+    EXPECT_EQ(drawn.drawn, 9);
+    // The lit part (toward 100 degrees: to the right) and the dark part of a step's disc.
+    const PixelPoint at = projection.Project(track[5].azimuth, track[5].apparentAltitude);
+    EXPECT_EQ(picture.pixel(at.x + 3, at.y), QColor(255, 246, 200).rgb());
+    EXPECT_EQ(picture.pixel(at.x - 3, at.y), QColor(70, 70, 80).rgb());
 }
 
 }  // namespace

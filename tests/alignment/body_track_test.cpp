@@ -95,7 +95,7 @@ TEST(Track, SidesSizesCapacityAndMisses) {
     EXPECT_TRUE(full.cutAtCapacity);
     EXPECT_EQ(full.trackInView, 0);
     EXPECT_EQ(full.lineEnd, trackCapacity - 1);
-    EXPECT_EQ(TrackOutOfViewMessage(EncodeDate(2013, 4, 21)), "2013/04/21には描画範囲内に太陽は来ません");
+    EXPECT_EQ(TrackOutOfViewMessage(Body::sun, EncodeDate(2013, 4, 21)), "2013/04/21には描画範囲内に太陽は来ません");
 }
 
 TEST(Track, LabelsHaveTwoDigits) {

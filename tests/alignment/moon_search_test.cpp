@@ -40,7 +40,7 @@ TEST(MoonSearch, CrossingsWithinTwoSecondsOfAstropy) {
         PreciseSearchInput input = Input(viewpoint, PointTarget(viewpoint, point, row.Number("k")), row.Date("date"));
         input.temperature = row.Number("temperature");
         EXPECT_NEAR(input.target.apparentElevation, row.Number("targetApparentElevation"), 1e-6) << what;
-        const std::optional<MoonEvent> e = SolveMoonDay(input, row.Date("date"));
+        const std::optional<PreciseEvent> e = SolveMoonDay(input, row.Date("date"));
         ASSERT_TRUE(e) << what;
         EXPECT_EQ(e->date, row.Date("date"));
         EXPECT_EQ(e->side == Side::setting ? "setting" : "rising", row.Text("side")) << what;
@@ -50,7 +50,7 @@ TEST(MoonSearch, CrossingsWithinTwoSecondsOfAstropy) {
         EXPECT_NEAR(e->azimuth, row.Number("azimuth"), 2.0 / 3600) << what;
         EXPECT_NEAR(e->altitude, row.Number("apparentAltitude"), 1.0 / 3600) << what;
         EXPECT_NEAR(e->offset, (e->azimuth - row.Number("targetAzimuth")) * 60, 1e-6) << what;
-        EXPECT_NEAR(e->illuminated, row.Number("illuminated"), 0.005) << what;
+        EXPECT_NEAR(e->phase->illuminated, row.Number("illuminated"), 0.005) << what;
     }
     RecordProperty("worstSeconds", std::to_string(worst));
     std::cout << "moon crossings vs astropy: worst " << worst << " s\n";
@@ -83,11 +83,11 @@ TEST(MoonSearch, PassingOverFarCrossingsKeepsEveryListedEvent) {
             const std::string what = std::to_string(c.viewpoint.longitude) + (target.skyline ? " skyline" : " point");
             ASSERT_EQ(quick.events.size(), every.events.size()) << what;
             for (std::size_t i = 0; i < quick.events.size(); ++i) {
-                const MoonEvent &a = quick.events[i], &b = every.events[i];
+                const PreciseEvent &a = quick.events[i], &b = every.events[i];
                 EXPECT_EQ(a.date, b.date) << what;
                 EXPECT_EQ(a.best, b.best) << what;
                 EXPECT_EQ(a.time, b.time) << what;
-                EXPECT_EQ(a.illuminated, b.illuminated) << what;
+                EXPECT_EQ(a.phase->illuminated, b.phase->illuminated) << what;
             }
             // About 705 lunar days in two years, every one of them a crossing.
             EXPECT_NEAR(every.crossingsLooked, 706, 3) << what;
@@ -107,7 +107,7 @@ TEST(MoonSearch, TwoYearsAtLakeTanuki) {
     EXPECT_EQ(r.side, Side::rising);
     ASSERT_GE(r.events.size(), 5u);
     for (std::size_t i = 0; i < r.events.size(); ++i) {
-        const MoonEvent& e = r.events[i];
+        const PreciseEvent& e = r.events[i];
         const std::string what = FormatShortDate(e.date);
         EXPECT_LE(std::fabs(e.offset), preciseOffsetLimit) << what;
         EXPECT_GE(e.time, 0) << what;
@@ -118,20 +118,20 @@ TEST(MoonSearch, TwoYearsAtLakeTanuki) {
         EXPECT_LT(*e.firstContact, e.time) << what;
         EXPECT_LT(e.time, *e.lastContact) << what;
         EXPECT_NEAR(*e.lastContact - *e.firstContact, 160, 40) << what;
-        EXPECT_GE(e.age, 0) << what;
-        EXPECT_LT(e.age, 29.9) << what;
+        EXPECT_GE(e.phase->age, 0) << what;
+        EXPECT_LT(e.phase->age, 29.9) << what;
         // A crescent stands near the sun, a full moon opposite it: the lit part follows the age.
-        EXPECT_NEAR(e.illuminated, (1 - std::cos(e.age / 29.53 * 2 * 3.14159265)) / 2, 0.1) << what;
+        EXPECT_NEAR(e.phase->illuminated, (1 - std::cos(e.phase->age / 29.53 * 2 * 3.14159265)) / 2, 0.1) << what;
         // The same crossing solved on its own date.
-        const std::optional<MoonEvent> day = SolveMoonDay(input, e.date);
+        const std::optional<PreciseEvent> day = SolveMoonDay(input, e.date);
         ASSERT_TRUE(day) << what;
         EXPECT_NEAR(day->time, e.time, 0.02) << what;
-        EXPECT_NEAR(day->age, e.age, 1e-4) << what;
+        EXPECT_NEAR(day->phase->age, e.phase->age, 1e-4) << what;
     }
     // Crossings are one lunar day apart: a month holds at most two passes of the summit's
     // azimuth (the moon's rising point swings north and back), each at most a couple of days.
     int best = 0;
-    for (const MoonEvent& e : r.events) best += e.best ? 1 : 0;
+    for (const PreciseEvent& e : r.events) best += e.best ? 1 : 0;
     EXPECT_GE(best, 5);
     EXPECT_LE(r.events.size(), 60u);
 }

@@ -71,19 +71,30 @@ TEST(PreciseSearch, QuickRejectionKeepsEveryListedEvent) {
     for (const Case& c : cases) {
         const Skyline skyline = ComputeSkyline(grid, c.viewpoint);
         ASSERT_TRUE(skyline.ok());
+        // The sun's samples computed ahead for the window, as a library's searches share them.
+        const SharedSunSamples shared(c.first, 365);
         for (const PreciseTarget& target : {PointTarget(c.viewpoint, summitPoint), SkylineTarget(skyline)}) {
-            const PreciseSearchInput input = Input(c.viewpoint, target, c.first);
+            PreciseSearchInput input = Input(c.viewpoint, target, c.first);
             const PreciseSearchResult quick = SearchPreciseAlignments(input);
             const PreciseSearchResult every = SearchPreciseAlignments(input, DaySelection::everyDay);
+            input.sharedSun = &shared;
+            const PreciseSearchResult sharing = SearchPreciseAlignments(input);
             const std::string what = std::to_string(c.viewpoint.longitude) + (target.skyline ? " skyline" : " point");
             ASSERT_EQ(quick.events.size(), every.events.size()) << what;
+            ASSERT_EQ(quick.events.size(), sharing.events.size()) << what;
             for (std::size_t i = 0; i < quick.events.size(); ++i) {
-                const PreciseEvent &a = quick.events[i], &b = every.events[i];
+                const PreciseEvent &a = quick.events[i], &b = every.events[i], &s = sharing.events[i];
                 EXPECT_EQ(a.date, b.date) << what;
                 EXPECT_EQ(a.best, b.best) << what;
                 EXPECT_EQ(a.time, b.time) << what;  // the same day solved the same way
                 EXPECT_EQ(a.offset, b.offset) << what;
+                EXPECT_EQ(a.date, s.date) << what;  // the shared samples are the same samples
+                EXPECT_EQ(a.time, s.time) << what;
+                EXPECT_EQ(a.offset, s.offset) << what;
+                EXPECT_EQ(a.firstContact, s.firstContact) << what;
+                EXPECT_EQ(a.lastContact, s.lastContact) << what;
             }
+            EXPECT_EQ(sharing.sunComputations, 0) << what;  // none left to compute
             EXPECT_LT(quick.daysSolved * 4, every.daysSolved) << what;
             EXPECT_LT(quick.sunComputations, 80) << what;
             listed += static_cast<int>(quick.events.size());

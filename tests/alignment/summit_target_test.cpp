@@ -176,10 +176,10 @@ TEST(SummitTarget, RunsAreTheDaysOnTheTop) {
 TEST(SummitTarget, TheMoonOnTheTop) {
     const auto aim = Aim(gotemba, {2017, 11, 20}, 30);
     const MoonSearchResult month = SearchMoonAlignments(aim->input);
-    const MoonEvent* fullMoon = nullptr;
-    for (const MoonEvent& e : month.events) {
-        ASSERT_TRUE(e.top && e.top->touches);
-        EXPECT_EQ(e.daylight, e.sunAltitude > -6.0);
+    const PreciseEvent* fullMoon = nullptr;
+    for (const PreciseEvent& e : month.events) {
+        ASSERT_TRUE(e.top && e.top->touches && e.phase);
+        EXPECT_EQ(InDaylight(*e.phase), e.phase->sunAltitude > -6.0);
         if (e.date == CivilDate{2017, 12, 5}) fullMoon = &e;
     }
     ASSERT_NE(fullMoon, nullptr);
@@ -187,8 +187,8 @@ TEST(SummitTarget, TheMoonOnTheTop) {
     EXPECT_EQ(FormatLongTime(std::round(*fullMoon->firstContact) / 86400), "6:55:33");
     EXPECT_EQ(FormatLongTime(std::round(*fullMoon->lastContact) / 86400), "6:58:13");
     EXPECT_EQ(TopPartWord(aim->top, fullMoon->top->part), "左肩");
-    EXPECT_GT(fullMoon->illuminated, 0.97);
-    EXPECT_TRUE(fullMoon->daylight);  // the sun 2.6 degrees up
+    EXPECT_GT(fullMoon->phase->illuminated, 0.97);
+    EXPECT_TRUE(InDaylight(*fullMoon->phase));  // the sun 2.6 degrees up
     ExpectContacts(*aim, *fullMoon, [&](const CivilDate& d, double t) { return MoonAt(gotemba, d, t); });
 }
 

@@ -10,7 +10,7 @@ endif()
 foreach(path
     usr/lib/tovenka/tovenka usr/lib/tovenka/tovenka-cli
     usr/lib/tovenka/leaflet/leaflet.js usr/lib/tovenka/leaflet/leaflet.css usr/lib/tovenka/leaflet/images
-    usr/lib/tovenka/tovenka_help/tovenka.html usr/lib/tovenka/installed
+    usr/lib/tovenka/tovenka_help/tovenka.html usr/lib/tovenka/installed usr/lib/tovenka/terrain/fuji_region_1s.tif
     usr/bin/tovenka usr/bin/tovenka-cli
     usr/share/applications/jp.quessa.Tovenka.desktop usr/share/icons/hicolor/scalable/apps/tovenka.svg
     usr/share/metainfo/jp.quessa.Tovenka.metainfo.xml

@@ -20,8 +20,8 @@
 #include <functional>
 #include <memory>
 
-#include "alignment/moon_display.h"
-#include "alignment/precise_display.h"
+#include "alignment/track_display.h"
+#include "alignment/track_display.h"
 #include "app/window/japanese_look.h"
 #include "app/window/application_setup.h"
 #include "app/window/tform1.h"
@@ -266,12 +266,12 @@ private Q_SLOTS:
         QCOMPARE(form->Label31->text(), QStringLiteral(" ﾀﾞｲﾔﾓﾝﾄﾞ富士の見える日（精密）"));
         const ViewpointState& picked = form->state().viewpoint;
         QCOMPARE(picked.elevation, 1234.5f);
-        const PreciseDays expected = SearchPreciseDays(
+        const DayList expected = SearchDays(Body::sun, 
             PreciseAim(LoadEmbeddedHeightGrid(), {picked.latitude, picked.longitude, picked.elevation}),
             EncodeDate(2026, 12, 13));
         QVERIFY(expected.days.size() >= 2);
-        QCOMPARE(form->Label30->text(), QString::fromStdString(PreciseDayText(expected.days[0])));
-        QCOMPARE(form->Label32->text(), QString::fromStdString(PreciseDayText(expected.days[1])));
+        QCOMPARE(form->Label30->text(), QString::fromStdString(DayText(expected.days[0])));
+        QCOMPARE(form->Label32->text(), QString::fromStdString(DayText(expected.days[1])));
         QVERIFY2(form->Label30->text().contains(QRegularExpression("^2027/\\d\\d/\\d\\d 1\\d:\\d\\d:\\d\\d$")),
                  qPrintable(form->Label30->text()));
 
@@ -291,12 +291,12 @@ private Q_SLOTS:
         ClickMap(*form, 35.52, 139.30);
         QTRY_VERIFY_WITH_TIMEOUT(form->Edit23->text() == QStringLiteral("1234.5") && form->Button35->isEnabled(), 20000);
         QCOMPARE(form->Label31->text(), QStringLiteral(" パール富士の見える日（精密）"));
-        const MoonDays moon = SearchMoonDays(
+        const DayList moon = SearchDays(Body::moon, 
             PreciseAim(LoadEmbeddedHeightGrid(), {picked.latitude, picked.longitude, picked.elevation}),
             EncodeDate(2026, 12, 13));
         QVERIFY(moon.days.size() >= 2);
-        QCOMPARE(form->Label30->text(), QString::fromStdString(MoonDayText(moon.days[0])));
-        QCOMPARE(form->Label32->text(), QString::fromStdString(MoonDayText(moon.days[1])));
+        QCOMPARE(form->Label30->text(), QString::fromStdString(DayText(moon.days[0])));
+        QCOMPARE(form->Label32->text(), QString::fromStdString(DayText(moon.days[1])));
         QVERIFY2(form->Label30->text().contains(QRegularExpression("^20\\d\\d/\\d\\d/\\d\\d \\d+:\\d\\d:\\d\\d \\S+ \\d+%$")),
                  qPrintable(form->Label30->text()));
         QVERIFY(messages_.isEmpty());

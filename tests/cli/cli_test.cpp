@@ -95,6 +95,24 @@ TEST(Cli, RefusesWhatItCannotAnswerTruly) {
         {{"alignment", "35.3", "139.4", "10", "--today", "0001/01/07"}, "from 0001/01/08"},
         {{"library", "refresh", "never-written.csv", "--today", "9999/06/01"}, "four-digit year"},
         {{"library", "calendar", "never-read.csv", "--today", "9999/06/01"}, "four-digit year"},
+        // Every number, options and positionals alike, through the one strict reader.
+        {{"moon", "2027/10/15", "17:40:41", "", "138.558366", "669"}, "LAT: the value is not a decimal number"},
+        {{"moon", "2027/10/15", "17:40:41", "95", "138.558366", "669"}, "LAT: the value must be a number from -90 to 90"},
+        {{"alignment", "35.3", "138.5", "669", "--model", "precise", "--k", ""}, "--k: the value is not a decimal number"},
+        {{"alignment", "35.3", "138.5", "669", "--model", "precise", "--k", "1e-999"}, "a double can hold: \"1e-999\""},
+        {{"alignment", "35.3", "138.5", "669", "--model", "precise", "--temperature", "0x10"}, "not a decimal number: \"0x10\""},
+        {{"alignment", "35.3", "138.5", "669", "--model", "precise", "--days", "0x10"}, "--days: the value is not a decimal"},
+        {{"alignment", "35.3", "138.5", "669", "--model", "precise", "--days", "2.5"}, "must be a whole number from 1 to 3660"},
+        {{"sun", "2027/01/01", "12:00:00", "35", "139", "--model", "precise", "--elevation", " 5"}, "blanks around"},
+        {{"sun", "2027/01/01", "12:00:00", "35", "139", "--model", "precise", "--elevation", "9001"}, "from -500 to 9000"},
+        {{"alignment", "35.3", "138.5", "9001"}, "ELEV must be a number from -500 to 9000"},
+        {{"alignment", "1e-50", "138.5", "10"}, "LAT is too small to be told from 0"},
+        {{"alignment", "35.3", "138.5", "669", "--model", "precise", "--target", "point", "--target-point", "35,138.7,0x10"},
+         "--target-point height is not a decimal number"},
+        // The precise model's limits: a target beyond sight of the mountain, or at the viewpoint.
+        {{"alignment", "35.345873", "180", "669", "--model", "precise"}, "farther than the mountain can be seen (400 km)"},
+        {{"alignment", "35.3", "138.5", "669", "--model", "precise", "--target", "point", "--target-point", "35.3,138.5,3000"},
+         "at the viewpoint itself"},
     };
     for (const auto& c : cases) {
         const ToolRun r = RunTool(c.args);

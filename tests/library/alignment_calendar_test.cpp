@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "base/date_value.h"
 
 namespace tovenka {
@@ -129,6 +131,41 @@ TEST(CollectCalendarEntries, TheMoonsDaysBesideTheSuns) {
     const CalendarEntries moonOnly = CollectCalendarEntries(library, today, EntryAlignmentSearch(), moon);
     ASSERT_EQ(moonOnly.entries.size(), 3u);
     for (const CalendarEntry& e : moonOnly.entries) EXPECT_TRUE(e.days.empty());
+}
+
+// A window's worker: progress over both bodies' searches, and a cancel that stops them.
+TEST(CollectCalendarEntries, ReportsProgressAndStopsWhenCancelled) {
+    ViewpointLibrary library;
+    for (int i = 0; i < 40; ++i) {
+        library.libraryLines.push_back(LibraryLine::Built("P" + std::to_string(i) + ",p,x,35." + std::to_string(i) + ",139.5,10,"));
+    }
+    std::atomic<int> searched{0};
+    const EntryAlignmentSearch sun = [&](const GeoPoint&, double day) {
+        ++searched;
+        return std::vector<AlignmentDay>{{day + 1, 0.25}};
+    };
+    const EntryMoonSearch moon = [&](const GeoPoint&, double day) {
+        ++searched;
+        return std::vector<MoonCalendarDay>{{day + 2, 0.75, true, 0.99}};
+    };
+    int last = 0, reportedTotal = 0;
+    const CalendarEntries all = CollectCalendarEntries(library, EncodeDate(2030, 1, 1), sun, moon, 1, [&](int done, int total) {
+        EXPECT_GE(done, last);
+        last = done;
+        reportedTotal = total;
+        return true;
+    });
+    EXPECT_FALSE(all.cancelled);
+    EXPECT_EQ(all.entries.size(), 40u);
+    EXPECT_EQ(last, 80);
+    EXPECT_EQ(reportedTotal, 80);
+
+    searched = 0;
+    const CalendarEntries stopped = CollectCalendarEntries(library, EncodeDate(2030, 1, 1), sun, moon, 1,
+                                                           [](int done, int) { return done < 5; });
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_TRUE(stopped.entries.empty());
+    EXPECT_LE(searched, 6);
 }
 
 TEST(CollectCalendarEntries, SearchesEveryUsablePosition) {

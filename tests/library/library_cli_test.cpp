@@ -87,5 +87,37 @@ TEST_F(LibraryCli, CalendarAndBadInput) {
     }
 }
 
+// A name's control characters reach neither the terminal nor the calendar: the list shows them
+// escaped, the iCalendar text drops them.
+TEST_F(LibraryCli, ControlCharactersAreShownEscapedAndLeftOutOfTheCalendar) {
+    const std::string path = PathOf("location.csv");
+    testing::WriteBytes(path, std::string("Title\x1b]0;owned\x07,r,Red\x1b[31m,35.3,138.5,669,2030/01/01\r\n") +
+                                  std::string("Nul\0name,n,x,35.3,138.5,669,2030/01/02\r\n", 42));
+    const ToolRun list = RunTool({"library", "list", path});
+    ASSERT_EQ(list.status, 0) << list.err;
+    // The name's trailing BEL goes with the blanks the field splitter trims.
+    EXPECT_EQ(list.out,
+              "Nul\\x00name                  ( 朝日 ) ( 2030/01/02 )\n"
+              "Title\\x1b]0;owned            ( 朝日 ) ( 2030/01/01 )\n");
+    const ToolRun calendar = RunTool({"library", "calendar", path, "--today", "2030/01/01"});
+    ASSERT_EQ(calendar.status, 0) << calendar.err;
+    EXPECT_NE(calendar.out.find("SUMMARY:Title]0\\;owned ダイヤモンド富士"), std::string::npos) << calendar.out;
+    EXPECT_NE(calendar.out.find("Red[31m"), std::string::npos);
+    for (const char c : calendar.out) {
+        const auto code = static_cast<unsigned char>(c);
+        EXPECT_TRUE(code >= 0x20 || c == '\r' || c == '\n') << "control character " << int(code);
+    }
+}
+
+// The precise model's years: a calendar whose year would run past them is refused, not cut
+// short without a word.
+TEST_F(LibraryCli, ThePreciseCalendarStaysInsideItsYears) {
+    const std::string path = PathOf("location.csv");
+    ASSERT_EQ(RunTool({"library", "refresh", path, "--today", "2025/05/01"}).status, 0);
+    const ToolRun late = RunTool({"library", "calendar", path, "--model", "precise", "--today", "2100/01/02"});
+    EXPECT_EQ(late.status, cli::badInputStatus);
+    EXPECT_NE(late.err.find("the last --today is 2100/01/01"), std::string::npos) << late.err;
+}
+
 }  // namespace
 }  // namespace tovenka

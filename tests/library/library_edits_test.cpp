@@ -34,7 +34,7 @@ TEST(CheckRegistration, RefusesWhatCannotBeStored) {
         {{"富士", "ふじ", "", "35", "139", "0"}, std::nullopt},               // the beginning of a name is another name
         {{" 富 ", "ふじ", "", "35", "139", "0"}, missingFieldsMessage},        // one character after trimming
         {{"富士", "ふ", "", "35", "139", "0"}, missingFieldsMessage},
-        {{"富士", " ふ", "", "", "", ""}, std::nullopt},                       // reading untrimmed; positions not examined
+        {{"富士", " ふ", "", "35", "139", "0"}, std::nullopt},                 // the reading is not trimmed
         {{"富士,東", "ふじ", "", "35", "139", "0"}, separatorInFieldMessage},
         {{"富士", "ふじ", "静岡県,富士市", "35", "139", "0"}, separatorInFieldMessage},
         {{"富士", "ふじ", "", "35,5", "139", "0"}, separatorInFieldMessage},
@@ -43,6 +43,17 @@ TEST(CheckRegistration, RefusesWhatCannotBeStored) {
         // The splitter reads 5000 characters after the name: a longer line could never get its dates.
         {{"長い説明", "ながい", std::string(4990, 'x'), "35", "139", "0"}, tooLongFieldsMessage},
         {{"長い説明", "ながい", std::string(4980, 'x'), "35", "139", "0"}, std::nullopt},
+        // Every number is read strictly before anything is written.
+        {{"竜ヶ岳", "りゅうがたけ", "", "abc", "138.6007690", "1485.0"}, "緯度「abc」が数値ではありません"},
+        {{"竜ヶ岳", "りゅうがたけ", "", "", "138.6", "1485"}, "緯度が空です。-90 から 90 までの数値を入力してください"},
+        {{"竜ヶ岳", "りゅうがたけ", "", "35.4", "138.6", ""}, "標高が空です。-500 から 9000 までの数値を入力してください"},
+        {{"竜ヶ岳", "りゅうがたけ", "", "91", "138.6", "1485"}, "緯度「91」は -90 から 90 までの数値にしてください"},
+        {{"竜ヶ岳", "りゅうがたけ", "", "35.4", "500", "1485"}, "経度「500」は -180 から 180 までの数値にしてください"},
+        {{"竜ヶ岳", "りゅうがたけ", "", "35.4", "0x8A", "1485"}, "経度「0x8A」が数値ではありません"},
+        {{"竜ヶ岳", "りゅうがたけ", "", "35.4", "138.6", " 1485"}, "標高「 1485」の前後に空白があります"},
+        {{"竜ヶ岳", "りゅうがたけ", "", "35.4", "138.6", "1e-999"}, "標高「1e-999」は大きすぎるか小さすぎる数値です"},
+        {{"竜ヶ岳", "りゅうがたけ", "", "35.4", "138.6", "9001"}, "標高「9001」は -500 から 9000 までの数値にしてください"},
+        {{"竜ヶ岳", "りゅうがたけ", "", "-90", "-180", "-500"}, std::nullopt},
     };
     for (const auto& c : cases) {
         const RegistrationCheck check = CheckRegistration(existing, c.fields);
@@ -55,8 +66,8 @@ TEST(CheckRegistration, BuildsTheLine) {
     EXPECT_EQ(plain.name, "江ノ島");
     EXPECT_EQ(plain.description, "-");
     EXPECT_EQ(plain.line, "江ノ島,えのしま,-,35.3,139.48,20,");
-    EXPECT_EQ(CheckRegistration(existing, {"江ノ島", "えのしま", "藤沢市", "35.3", "139.48", ""}).line,
-              "江ノ島,えのしま,藤沢市,35.3,139.48,,");
+    EXPECT_EQ(CheckRegistration(existing, {"江ノ島", "えのしま", "藤沢市", "35.3", "139.48", "0"}).line,
+              "江ノ島,えのしま,藤沢市,35.3,139.48,0,");
 }
 
 class LibraryEdits : public testing::ScratchFolder {};
@@ -65,7 +76,7 @@ TEST_F(LibraryEdits, RegisteringAppendsRefreshesAndSaves) {
     ViewpointLibrary library = existing;
     library.libraryPath = PathOf("location.csv");
     const RegistrationResult registered =
-        RegisterViewpoint(library, {"江ノ島", "えのしま", "", "35.3", "139.48", ""}, today, twoDays);
+        RegisterViewpoint(library, {"江ノ島", "えのしま", "", "35.3", "139.48", "0"}, today, twoDays);
     ASSERT_TRUE(registered.check.ok());
     ASSERT_TRUE(registered.refresh.saved.ok) << registered.refresh.saved.error;
     EXPECT_EQ(Texts(library).back(), "江ノ島,えのしま,-,35.3,139.48,0,2030/06/25,2030/09/23");
@@ -102,14 +113,15 @@ TEST_F(LibraryEdits, EditingChangesOneLineAndSearchesOnlyWhenMoved) {
     EXPECT_EQ(searches, 0);
     EXPECT_EQ(testing::ReadBytes(path), first + bytes(library.Line(2)) + last);
 
-    // A new elevation: the entry's days are searched again.
+    // A new elevation: the entry's days are searched again; the note after them stays.
     edited = EditViewpoint(library, 2, {"富士見台公園", "ふじみだいこうえん", "展望台", "35.1", "139.5", "25.5"}, today, counted);
     EXPECT_TRUE(edited.searched);
     EXPECT_EQ(searches, 1);
-    EXPECT_EQ(library.Line(2), "富士見台公園,ふじみだいこうえん,展望台,35.1,139.5,25.5,2030/06/25,2030/09/23");
+    EXPECT_EQ(library.Line(2), "富士見台公園,ふじみだいこうえん,展望台,35.1,139.5,25.5,2030/06/25,2030/09/23,memo");
     EXPECT_EQ(testing::ReadBytes(path), first + bytes(library.Line(2)) + last);
 
-    // Its own name is no duplicate; another entry's is, and so is a position that is not a number.
+    // Its own name is no duplicate; another entry's is, and so is a position that is not a number,
+    // lies outside its range, or cannot be searched.
     const struct {
         RegistrationFields fields;
         const char* refusal;
@@ -117,7 +129,9 @@ TEST_F(LibraryEdits, EditingChangesOneLineAndSearchesOnlyWhenMoved) {
         {{"江ノ島", "えのしま", "", "35.1", "139.5", "25.5"}, duplicateNameMessage},
         {{"富士見台公園", "ふ", "", "35.1", "139.5", "25.5"}, missingFieldsMessage},
         {{"富士見台公園", "ふじみ", "a,b", "35.1", "139.5", "25.5"}, separatorInFieldMessage},
-        {{"富士見台公園", "ふじみ", "", "35.1", "東経139", "25.5"}, invalidPositionMessage},
+        {{"富士見台公園", "ふじみ", "", "35.1", "東経139", "25.5"}, "経度「東経139」が数値ではありません"},
+        {{"富士見台公園", "ふじみ", "", "91", "139.5", "25.5"}, "緯度「91」は -90 から 90 までの数値にしてください"},
+        {{"富士見台公園", "ふじみ", "", "35.1", "500", "25.5"}, "経度「500」は -180 から 180 までの数値にしてください"},
         {{"富士見台公園", "ふじみ", "", "35.1", "139.5", "-3"}, invalidPositionMessage},
     };
     const std::string before = testing::ReadBytes(path);
@@ -151,18 +165,19 @@ TEST_F(LibraryEdits, DeletingRemovesOnlyTheEqualName) {
         {"見台", 0, {"富士見台", "富士見台", "本栖湖"}},
         {"富士見台", 2, {"本栖湖"}},
     };
+    ASSERT_TRUE(SaveViewpointLibrary(library).ok);
     for (const auto& step : steps) {
-        testing::WriteBytes(path, "untouched");
+        const std::string before = testing::ReadBytes(path);
         const DeletionResult result = DeleteViewpoint(library, step.name);
         EXPECT_EQ(result.removed, step.removed) << step.name;
         std::vector<std::string> names;
         for (int entry = 1; entry <= library.libraryCount(); ++entry) names.push_back(SplitFields(library.Line(entry))[1]);
         EXPECT_EQ(names, step.left) << step.name;
         const std::string file = testing::ReadBytes(path);
+        EXPECT_TRUE(result.saved.ok) << result.saved.error;
         if (step.removed == 0) {
-            EXPECT_EQ(file, "untouched") << "nothing removed, nothing written";
+            EXPECT_EQ(file, before) << "nothing removed, nothing written";
         } else {
-            EXPECT_TRUE(result.saved.ok) << result.saved.error;
             std::string written;
             for (const std::string& text : Texts(library)) written += text + "\r\n";
             EXPECT_EQ(DecodeCp932(file), written);

@@ -7,8 +7,10 @@
 
 #include <csignal>
 #include <functional>
+#include <thread>
 
 #include "library/cp932_text.h"
+#include "library/library_entry.h"
 #include "library/viewpoint_library.h"
 #include "library_test_support.h"
 
@@ -99,13 +101,44 @@ TEST_F(LibraryFile, RebuiltLinesKeepTheBytesOfTheirFields) {
     const std::vector<LibraryLine> lines = ParseLibraryBytes(ReadBytes(TOVENKA_TEST_DATA "/location_cp932.csv"));
     ASSERT_EQ(lines.size(), 5u);
     // Fields 1..6 of the line with the second codes of 纊 and ≒, then new dates.
-    const LibraryLine nec = RebuildLine(lines[1], 6, ",2030/01/02");
+    const LibraryLine nec = WithDates(lines[1], ",2030/01/02");
     EXPECT_EQ(nec.text, "纊見台,コウミダイ,静岡県≒,35.1,139.1,10,2030/01/02");
     EXPECT_EQ(nec.fileBytes.substr(0, 2), "\xed\x40");
     EXPECT_NE(nec.fileBytes.find("\x87\x90"), std::string::npos);
     // Undecodable bytes survive a rebuild too.
-    const LibraryLine broken = RebuildLine(lines[2], 6, ",OB,OB");
+    const LibraryLine broken = WithDates(lines[2], ",OB,OB");
     EXPECT_EQ(broken.fileBytes, "Broken\x80name\xfd,x\x81,desc,35.2,138.2,5,OB,OB");
+}
+
+// One record for a line: fields 1 to 6, the run of dates (field 7 always, then dates, "OB" and
+// blanks), and the rest as it stands; written back, a line gives itself with its fields trimmed.
+TEST(LibraryEntry, ParsesAndWritesAndKeepsWhatItDoesNotKnow) {
+    struct {
+        const char* line;
+        std::vector<std::string> dates;
+        const char* rest;
+        const char* written;
+    } const cases[] = {
+        {"名,よみ,説明,35.1,139.1,10,2030/01/01,2030/02/02", {"2030/01/01", "2030/02/02"}, "", nullptr},
+        {"名,よみ,説明,35.1,139.1,10,2030/01/01,2030/02/02, 冬は凍結 ,x", {"2030/01/01", "2030/02/02"}, ", 冬は凍結 ,x", nullptr},
+        {"名,よみ,説明,35.1,139.1,10,", {""}, "", nullptr},
+        {"名,よみ,説明,35.1,139.1,10,OB,OB,memo", {"OB", "OB"}, ",memo", nullptr},
+        {"名,よみ,説明,35.1,139.1,10,someday,memo", {"someday"}, ",memo", nullptr},  // field 7 is a date's place
+        {"名,よみ,説明,35.1,139.1,10,2030/01/01,,2030/03/03,memo", {"2030/01/01", "", "2030/03/03"}, ",memo", nullptr},
+        {"名,よみ,説明,35.1,139.1", {}, "", "名,よみ,説明,35.1,139.1,"},
+        {" 名 ,よみ, ,35.1,139.1,10, 2030/01/01 ", {"2030/01/01"}, "", "名,よみ,0,35.1,139.1,10,2030/01/01"},
+    };
+    for (const auto& c : cases) {
+        const LibraryEntry entry = ParseLibraryEntry(c.line);
+        EXPECT_EQ(entry.dates, c.dates) << c.line;
+        EXPECT_EQ(entry.rest, c.rest) << c.line;
+        EXPECT_EQ(EntryText(entry), c.written ? c.written : c.line) << c.line;
+        EXPECT_TRUE(entry.whole);
+    }
+    // New dates and new fields keep the rest; fields keep the old dates.
+    const LibraryLine line = LibraryLine::Built("名,よみ,説明,35.1,139.1,10,2030/01/01,2030/02/02,memo");
+    EXPECT_EQ(WithDates(line, ",OB,OB").text, "名,よみ,説明,35.1,139.1,10,OB,OB,memo");
+    EXPECT_EQ(WithFields(line, "新名,しんめい,-,35.2,139.2,20").text, "新名,しんめい,-,35.2,139.2,20,2030/01/01,2030/02/02,memo");
 }
 
 TEST_F(LibraryFile, NoEntryWritesTheBuiltInRows) {
@@ -386,18 +419,39 @@ TEST_F(LibraryFile, SavesKeepWhatTheFileWas) {
     }
 }
 
-// The lock is taken by one holder at a time, also by two holders in one process.
+// The lock is taken by one holder at a time: a second lock finds it busy, in another process,
+// another thread or the same thread; only the library's own changes join the holding of the
+// thread they run in (a change inside a caller's locked section).
 TEST_F(LibraryFile, TheLockHasOneHolder) {
     const std::string path = PathOf("location.csv");
     std::filesystem::create_symlink("sub/real.csv", path);
     std::filesystem::create_directories(folder_ / "sub");
+    const auto busyElsewhere = [&] {
+        bool threadBusy = false, threadJoinBusy = false;
+        std::thread([&] {
+            threadBusy = LibraryLock(path, false).busy();
+            threadJoinBusy = LibraryLock(path, false, true).busy();  // another thread's holding is not joined
+        }).join();
+        const pid_t child = ::fork();
+        if (child == 0) ::_exit(LibraryLock(path, false, true).busy() ? 0 : 1);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return threadBusy && threadJoinBusy && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
     {
         const LibraryLock first(PathOf("sub/real.csv"));
         ASSERT_TRUE(first.held());
+        EXPECT_TRUE(busyElsewhere());
         const LibraryLock second(path, false);  // through the link: the same folder
         EXPECT_FALSE(second.held());
         EXPECT_TRUE(second.busy());
+        {
+            const LibraryLock joined(path, false, true);
+            EXPECT_TRUE(joined.held());
+        }
+        EXPECT_TRUE(busyElsewhere());  // still held by the first
     }
+    EXPECT_FALSE(busyElsewhere());
     const LibraryLock third(path, false);
     EXPECT_TRUE(third.held());
 }

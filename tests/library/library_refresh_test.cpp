@@ -54,10 +54,13 @@ TEST(IsDue, WithAFixedToday) {
     for (const auto& c : cases) EXPECT_EQ(IsDue(c.firstDate, today), c.due) << c.firstDate;
 }
 
-TEST(RefreshedLine, FieldsOneToSixThenTheDays) {
+// Fields 1 to 6, the days, then whatever followed the old dates (a note in a ninth column).
+TEST(RefreshedLine, FieldsOneToSixThenTheDaysThenTheRest) {
     EXPECT_EQ(RefreshedLine(" 名 , よみ ,  , 35.1 ,139.2,, 2020/01/01,x,y,z,w",
                             {{EncodeDate(2030, 1, 2), 0}, {EncodeDate(2030, 12, 1), 0}, {EncodeDate(2031, 1, 1), 0}}),
-              "名,よみ,0,35.1,139.2,0,2030/01/02,2030/12/01,2031/01/01");
+              "名,よみ,0,35.1,139.2,0,2030/01/02,2030/12/01,2031/01/01,x,y,z,w");
+    EXPECT_EQ(RefreshedLine("名,よみ,説明,35.1,139.2,5,2020/01/01,2020/02/02,OB, 撮影は冬 ,x", {}),
+              "名,よみ,説明,35.1,139.2,5,OB,OB, 撮影は冬 ,x");
     EXPECT_EQ(RefreshedLine("名,よみ,説明,35.1,139.2,5,", {}), "名,よみ,説明,35.1,139.2,5,OB,OB");
 }
 
@@ -72,7 +75,7 @@ TEST(RefreshAlignmentDates, RefreshesOnlyDueEntriesWithAUsablePosition) {
         "Below sea,b,x,35.006,139.5,-1,",                         // stays
         "No elevation,e,x,35.007,139.5,,",                        // empty elevation reads 0
         "Typo,y,x,35.0x8,139.5,10,",                              // reported, stays
-        "Eleven,e,x,35.009,139.5,10,2030/06/01,a,b,c,d,e,f",      // rewritten by the rule: fields 1..6 and days
+        "Eleven,e,x,35.009,139.5,10,2030/06/01,a,b,c,d,e,f",      // fields 1..6, the days, and its rest
     });
     FakeSearch fake;
     const RefreshReport report = RefreshAlignmentDates(library, today, fake.Function());
@@ -87,7 +90,7 @@ TEST(RefreshAlignmentDates, RefreshesOnlyDueEntriesWithAUsablePosition) {
         "Below sea,b,x,35.006,139.5,-1,",
         "No elevation,e,x,35.007,139.5,0,2030/06/22,2030/11/19",
         "Typo,y,x,35.0x8,139.5,10,",
-        "Eleven,e,x,35.009,139.5,10,2030/06/24,2030/11/21",
+        "Eleven,e,x,35.009,139.5,10,2030/06/24,2030/11/21,a,b,c,d,e,f",
     };
     EXPECT_EQ(Texts(library), expected);
     EXPECT_EQ(report.dueCount, 8);

@@ -17,7 +17,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(basename "$deb") == "tovenka_${version}_$(dpkg --print-architecture).deb" ]] || fail "file name $(basename "$deb")"
 depends=$(field Depends)
 for dependency in libqt6core6 libqt6gui6 libqt6widgets6 libqt6webenginewidgets6 libqt6network6 \
-                  libturbojpeg0 libstdc++6 libc6 libqt6webenginecore6-bin fonts-ipafont-gothic; do
+                  libturbojpeg0 libgdal32 libstdc++6 libc6 libqt6webenginecore6-bin fonts-ipafont-gothic; do
   [[ ", $depends," == *", $dependency "* || ", $depends," == *", $dependency,"* ]] ||
     fail "Depends lacks $dependency: $depends"
 done
@@ -35,6 +35,7 @@ usr/lib/tovenka/leaflet/leaflet\.js
 usr/lib/tovenka/leaflet/leaflet\.css
 usr/lib/tovenka/leaflet/images/marker-icon\.png
 usr/lib/tovenka/tovenka_help/tovenka\.html
+usr/lib/tovenka/terrain/fuji_region_1s\.tif
 usr/bin/tovenka -> \.\./lib/tovenka/tovenka
 usr/bin/tovenka-cli -> \.\./lib/tovenka/tovenka-cli
 usr/share/applications/jp\.quessa\.Tovenka\.desktop

@@ -104,7 +104,6 @@ std::uint32_t Bits(float value) {
 // eighth viewpoint: the fingerprints below hold every table).
 TEST(RenderFixtures, GridPassEqualsTheSummitGeometryOfEachNode) {
     const HeightGrid& grid = Grid();
-    const std::int32_t ci = GridCentreRow(grid), cj = GridCentreColumn(grid);
     const std::vector<Case> cases = Cases();
     for (std::size_t n = 0; n < cases.size(); n += 8) {
         const GeoPoint& viewpoint = cases[n].viewpoint;
@@ -121,7 +120,7 @@ TEST(RenderFixtures, GridPassEqualsTheSummitGeometryOfEachNode) {
         int mismatches = 0;
         for (int i = 1; i <= grid.rows - 2; ++i) {
             for (int j = 1; j <= grid.columns - 2; ++j) {
-                const GeoPoint node{GridRowLatitude(ci, i), GridColumnLongitude(cj, j),
+                const GeoPoint node{GridRowLatitude(grid.georeference, i), GridColumnLongitude(grid.georeference, j),
                                     static_cast<float>(grid.height(i, j))};
                 const SummitGeometry g = ComputeSummitGeometry(viewpoint, node);
                 const float a = WrapDegreesClosed(static_cast<float>(g.azimuth - r.summitAzimuth));

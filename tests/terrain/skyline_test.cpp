@@ -22,8 +22,8 @@ TEST(Skyline, GridNodesLieOnWgs84) {
     const PreciseDirection toKengamine = ComputePreciseDirection(top, {35.360556, 138.727500, 3776});
     EXPECT_LT(toKengamine.groundDistance, 46.0);
     // The same positions as the renderer's float32 ones.
-    EXPECT_NEAR(GridNodePosition(grid, 20, 30).latitude, GridRowLatitude(GridCentreRow(grid), 20), 2e-6);
-    EXPECT_NEAR(GridNodePosition(grid, 20, 30).longitude, GridColumnLongitude(GridCentreColumn(grid), 30), 8e-6);
+    EXPECT_NEAR(GridNodePosition(grid, 20, 30).latitude, GridRowLatitude(grid.georeference, 20), 2e-6);
+    EXPECT_NEAR(GridNodePosition(grid, 20, 30).longitude, GridColumnLongitude(grid.georeference, 30), 8e-6);
 }
 
 const GeodeticPoint nearAndFar[] = {
@@ -57,6 +57,31 @@ TEST(Skyline, UpperEnvelopeOfTheGrid) {
         // A node between two samples stands above their chord by the skyline's bend over one
         // step: 0.9" at most (seen from 67 km).
         EXPECT_LT(worst, 1.5) << viewpoint.longitude;
+    }
+}
+
+// Passing over the edges hidden below the outline found so far changes no sample: the same
+// skyline to the bit as spreading every edge, from the slopes just off the grid out to 250 km,
+// on all sides and high above the valleys.
+TEST(Skyline, PassingOverHiddenEdgesKeepsEveryBit) {
+    const HeightGrid grid = LoadEmbeddedHeightGrid();
+    std::vector<GeodeticPoint> viewpoints(std::begin(nearAndFar), std::end(nearAndFar));
+    for (const GeodeticPoint& v : std::vector<GeodeticPoint>{{35.43, 138.73, 2400},   // just north of the grid
+                                                              {35.36, 138.79, 1200},   // just east, on the slope
+                                                              {35.20, 138.60, 30},     // south-west, low
+                                                              {35.50, 138.90, 3000}}) {  // north-east, high
+        viewpoints.push_back(v);
+    }
+    for (const GeodeticPoint& viewpoint : viewpoints) {
+        const Skyline skipping = ComputeSkyline(grid, viewpoint);
+        const Skyline every = ComputeSkyline(grid, viewpoint, defaultRefractionCoefficient, SkylineEdges::everyEdge);
+        ASSERT_TRUE(every.ok()) << viewpoint.latitude << " " << viewpoint.longitude;
+        ASSERT_EQ(skipping.elevations.size(), every.elevations.size());
+        EXPECT_EQ(std::memcmp(skipping.elevations.data(), every.elevations.data(),
+                              every.elevations.size() * sizeof(double)),
+                  0)
+            << viewpoint.latitude << " " << viewpoint.longitude;
+        EXPECT_EQ(skipping.highest.apparentElevation, every.highest.apparentElevation);
     }
 }
 

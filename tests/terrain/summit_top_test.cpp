@@ -85,6 +85,7 @@ TEST(SummitTop, PartsAreTheThirds) {
 TEST(SummitTop, TooWideAndOnTheGrid) {
     HeightGrid block;
     block.rows = block.columns = 21;
+    block.georeference = SummitGridGeoreference(21, 21);
     block.storedHeights = 21 * 21;
     block.heights.assign(22 * 22, 0);
     for (int i = 2; i < 21; ++i) {
@@ -92,9 +93,9 @@ TEST(SummitTop, TooWideAndOnTheGrid) {
     }
     // Node (i, j) lies (7 - i) / 2400 degrees north and (j - 9) / 1600 east of the summit position.
     const GeodeticPoint west{summitLatitude - 4.0 / 2400, summitLongitude - 8.0 / 1600 - 0.008, 0};
-    const Skyline sky = ComputeSkyline(block, west, defaultRefractionCoefficient, summitSkylineHalfWidth);
-    ASSERT_TRUE(sky.ok());
-    EXPECT_EQ(FindSummitTop(sky, west).status, SummitTopStatus::tooWide);
+    const SkylineTop seen = ComputeSkylineTop(block, west);
+    ASSERT_TRUE(seen.skyline.ok());
+    EXPECT_EQ(seen.top.status, SummitTopStatus::tooWide);
 
     EXPECT_EQ(ComputeSkylineTop(LoadEmbeddedHeightGrid(), {35.35, 138.75, 2000}).top.status, SummitTopStatus::noSkyline);
 }

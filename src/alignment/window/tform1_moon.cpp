@@ -4,8 +4,8 @@
 #include <QDate>
 #include <algorithm>
 
-#include "alignment/draw/moon_track_drawing.h"
-#include "alignment/moon_display.h"
+#include "alignment/draw/body_track_drawing.h"
+#include "alignment/track_display.h"
 #include "app/window_mode.h"
 #include "app/window/japanese_look.h"
 #include "app/window/qt_dates.h"
@@ -70,9 +70,9 @@ void TForm1::ShowMoonriseMoonset() {
 
 void TForm1::RunMoonAlignmentSearch() {
     const PreciseAim& aim = PreciseAimHere();
-    const MoonViewpointAlignment found = PrepareMoonAlignmentSearch(aim, Today());
+    const ViewpointDayList found = PrepareDayList(Body::moon, aim, Today());
     if (found.status == AlignmentStatus::tooClose) {
-        ShowMessage(Q(*MoonAlignmentMessage(found.status)));
+        ShowMessage(Q(*DayListMessage(Body::moon, found.status)));
         return;
     }
     state_.terrain.view.summitAzimuth = found.direction.summitAzimuth;
@@ -81,8 +81,8 @@ void TForm1::RunMoonAlignmentSearch() {
         ShowDayListModel(&aim, true);
         QStringList days;
         QList<QPair<QDate, QString>> marks;
-        for (const MoonEvent& day : found.found.days) {
-            days << Q(MoonDayText(day));
+        for (const PreciseEvent& day : found.found.days) {
+            days << Q(DayText(day));
             marks << qMakePair(QDate(day.date.year, day.date.month, day.date.day), days.back());
         }
         ShowDayList(days, found.found.days.empty() ? 0.0 : PreciseDayDate(found.found.days.front()));
@@ -90,16 +90,16 @@ void TForm1::RunMoonAlignmentSearch() {
     }
     if (found.found.status == PreciseSearchStatus::outsideYears) {
         ShowMessage(Q(PreciseYearsMessage()));
-    } else if (const auto message = MoonAlignmentMessage(found.status)) {
+    } else if (const auto message = DayListMessage(Body::moon, found.status)) {
         ShowMessage(Q(*message));
     }
 }
 
 std::optional<std::string> TForm1::DrawMoonTrackOnView() {
-    MoonTrackDrawing drawing = DrawPreciseMoonTrack(state_.terrain.view, state_.sun.selectedDate, PreciseAimHere());
+    BodyTrackDrawing drawing = DrawPreciseTrack(Body::moon, state_.terrain.view, state_.sun.selectedDate, PreciseAimHere());
     sunOverlay_ = std::move(drawing.overlay);
-    track_ = drawing.track.track;
-    moonTrack_ = std::make_shared<const PreciseMoonTrack>(std::move(drawing.track));
+    track_ = drawing.track;
+    moonTrack_ = std::make_shared<const Track>(std::move(drawing.track));
     if (!drawing.missMessageDue) return std::nullopt;
     return drawing.missMessage;
 }
@@ -111,7 +111,7 @@ QString TForm1::MoonReadOut(std::int32_t seconds) const {
 std::string TForm1::NextMoonDayText() {
     if (!MoonChosen() || !lastFound_.complete) return {};
     const PreciseAim& aim = PreciseAimFor({lastFound_.latitude, lastFound_.longitude, lastFound_.elevation});
-    return NextMoonDayLine(PrepareMoonAlignmentSearch(aim, Today()), Today());
+    return NextMoonDayLine(PrepareDayList(Body::moon, aim, Today()), Today());
 }
 
 void TForm1::MarkCalendarDays(const QList<QPair<QDate, QString>>& days) {

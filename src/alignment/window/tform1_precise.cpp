@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "alignment/moon_display.h"
-#include "alignment/precise_display.h"
+#include "alignment/track_display.h"
 #include "app/window_mode.h"
 #include "app/window/settings.h"
 #include "app/window/tform1.h"
@@ -54,7 +53,7 @@ void TForm1::ShowDayListModel(const PreciseAim* aim, bool moon) {
         standardDayListLeft_ = ComboBox1->x();
         standardDayListCaption_ = Label21->text();
     }
-    Label21->setText(!aim ? standardDayListCaption_ : moon ? Q(MoonDayListCaption(*aim)) : Q(PreciseDayListCaption(*aim)));
+    Label21->setText(!aim ? standardDayListCaption_ : moon ? Q(DayListCaption(Body::moon, *aim)) : Q(DayListCaption(Body::sun, *aim)));
     Label21->setToolTip(aim && !aim->onSkyline() ? summitPointNote : QString());
     Label21->adjustSize();
     int width = standardDayListWidth_;
@@ -74,7 +73,7 @@ void TForm1::ShowDayListModel(const PreciseAim* aim, bool moon) {
 
 void TForm1::RunPreciseAlignmentSearch() {
     const PreciseAim& aim = PreciseAimHere();
-    const PreciseViewpointAlignment found = PreparePreciseAlignmentSearch(aim, Today());
+    const ViewpointDayList found = PrepareDayList(Body::sun, aim, Today());
     if (found.status == AlignmentStatus::tooClose) {
         ShowMessage(Q(*AlignmentMessage(found.status)));
         return;
@@ -84,7 +83,7 @@ void TForm1::RunPreciseAlignmentSearch() {
     if (found.searched) {
         ShowDayListModel(&aim);
         QStringList days;
-        for (const PreciseEvent& day : found.found.days) days << Q(PreciseDayText(day));
+        for (const PreciseEvent& day : found.found.days) days << Q(DayText(day));
         ShowDayList(days, found.found.days.empty() ? 0.0 : PreciseDayDate(found.found.days.front()));
     }
     if (found.found.status == PreciseSearchStatus::outsideYears) {
@@ -97,18 +96,18 @@ void TForm1::RunPreciseAlignmentSearch() {
 PickedPointLabels TForm1::PickedPointLabelsOfTheModel(const AlignmentResults& standard) {
     if (MoonChosen()) {
         const PreciseAim& aim = PreciseAimHere();
-        const MoonDays found = SearchMoonDays(aim, Today());
-        Label31->setText(Q(MoonPickerCaption(aim)));
+        const DayList found = SearchDays(Body::moon, aim, Today());
+        Label31->setText(Q(PickerCaption(Body::moon, aim)));
         Label31->setToolTip(aim.onSkyline() ? QString() : summitPointNote);
         Label31->adjustSize();
         // The first two moon days, or "ここからは見えません".
         PickedPointLabels labels = AlignmentLabels(static_cast<int>(found.days.size()), {}, {});
         if (!found.days.empty()) {
-            labels.label30 = MoonDayText(found.days[0]);
+            labels.label30 = DayText(found.days[0]);
             labels.showLabel30 = labels.showLabel31 = true;
         }
         if (found.days.size() >= 2) {
-            labels.label32 = MoonDayText(found.days[1]);
+            labels.label32 = DayText(found.days[1]);
             labels.showLabel32 = true;
         }
         if (found.status == PreciseSearchStatus::outsideYears) labels.label30 = PreciseYearsMessage();
@@ -121,8 +120,8 @@ PickedPointLabels TForm1::PickedPointLabelsOfTheModel(const AlignmentResults& st
         return AlignmentLabels(standard.alignmentCount, standard.alignmentDates, standard.alignmentTimes);
     }
     const PreciseAim& aim = PreciseAimHere();
-    const PreciseDays found = SearchPreciseDays(aim, Today());
-    Label31->setText(Q(PrecisePickerCaption(aim)));
+    const DayList found = SearchDays(Body::sun, aim, Today());
+    Label31->setText(Q(PickerCaption(Body::sun, aim)));
     Label31->setToolTip(aim.onSkyline() ? QString() : summitPointNote);
     Label31->adjustSize();
     std::vector<double> dates, times;

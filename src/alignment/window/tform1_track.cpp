@@ -40,7 +40,7 @@ void TForm1::DrawSunTrackOnView() {
     } else {
         const GeoPoint viewpoint = CurrentViewpoint();
         BodyTrackDrawing drawing =
-            PreciseChosen() ? DrawPreciseSunTrack(state_.terrain.view, state_.sun.selectedDate, PreciseAimHere())
+            PreciseChosen() ? DrawPreciseTrack(Body::sun, state_.terrain.view, state_.sun.selectedDate, PreciseAimHere())
                             : DrawSunTrack(state_.terrain.view, state_.sun.selectedDate, viewpoint,
                                            SemidiameterOn(state_.sun.selectedDate, viewpoint), state_.sun.sunriseState);
         sunOverlay_ = std::move(drawing.overlay);

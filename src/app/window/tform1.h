@@ -37,7 +37,7 @@ class QWebEngineView;
 namespace tovenka {
 
 class PreciseAim;
-struct PreciseMoonTrack;
+struct Track;
 class RingShape;
 class StartupProgress;
 
@@ -363,7 +363,7 @@ private:
     int standardDayListWidth_ = 0;                       // ComboBox1's width for dates alone
     int standardDayListLeft_ = 0;                        // and its left edge
     int standardReadOutWidth_ = 0;                       // Memo2's width for the sun's read-out
-    std::shared_ptr<const PreciseMoonTrack> moonTrack_;  // the last moon track drawn, while it is shown
+    std::shared_ptr<const Track> moonTrack_;  // the last moon track drawn, while it is shown
     QList<QPair<QDate, QTextCharFormat>> calendarMarks_; // days marked on MonthCalendar1, with their own formats
     QString standardDayListCaption_;                     // Label21's caption for the program's own days
 };

@@ -1,6 +1,7 @@
 #include "terrain/draw/gradient_triangle.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "terrain/draw/colour_planes.h"
 #include "terrain/triangle_raster.h"
@@ -24,6 +25,27 @@ void FillGradientTriangle(const PixelCanvas& canvas, const GradientVertex& a, co
                           const GradientVertex& c) {
     const RasterPoint pa{a.x, a.y}, pb{b.x, b.y}, pc{c.x, c.y};
     if (canvas.firstColumn >= canvas.endColumn || canvas.firstRow >= canvas.endRow) return;
+    if (canvas.painted != nullptr) {  // pixel by pixel, past those already painted
+        const double area = static_cast<double>(b.x - a.x) * (c.y - a.y) - static_cast<double>(b.y - a.y) * (c.x - a.x);
+        const bool flat = a.colour == b.colour && a.colour == c.colour;
+        if (area == 0 && !flat) return;
+        std::optional<ColourPlanes> planes;
+        RasterizeTriangleBox(pa, pb, pc, canvas.firstColumn, canvas.endColumn, canvas.firstRow, canvas.endRow, [&](std::int32_t y, std::int32_t begin, std::int32_t end) {
+            QRgb* const line = canvas.Row(y);
+            std::uint8_t* const painted = canvas.PaintedRow(y);
+            for (std::int32_t x = begin; x < end; ++x) {
+                if (painted[x]) continue;
+                painted[x] = 1;
+                if (flat) {
+                    line[x] = PackPixel(a.colour.red, a.colour.green, a.colour.blue);
+                    continue;
+                }
+                if (!planes) planes = ColourPlanes::Of(a, b, c, 1 / area);
+                line[x] = planes->At(x, y);
+            }
+        });
+        return;
+    }
     if (a.colour == b.colour && a.colour == c.colour) {
         const QRgb colour = PackPixel(a.colour.red, a.colour.green, a.colour.blue);
         RasterizeTriangleBox(pa, pb, pc, canvas.firstColumn, canvas.endColumn, canvas.firstRow, canvas.endRow, [&](std::int32_t y, std::int32_t begin, std::int32_t end) {

@@ -26,8 +26,14 @@ struct PixelCanvas {
     std::int32_t firstColumn = 0;  // the columns painted: firstColumn up to, not including, endColumn
     std::int32_t endColumn = 0;
 
+    // When set, one byte per pixel (width bytes a row): a pixel whose byte is set keeps its
+    // colour, and the triangles set the bytes of those they paint. Painted near to far, the
+    // nearest triangle over a pixel then keeps it, as when painted far to near without one.
+    std::uint8_t* painted = nullptr;
+
     explicit PixelCanvas(QImage& picture);
     QRgb* Row(std::int32_t y) const { return reinterpret_cast<QRgb*>(bits + y * stride); }
+    std::uint8_t* PaintedRow(std::int32_t y) const { return painted + static_cast<qsizetype>(y) * width; }
 };
 
 // Fills the triangle on a Format_RGB32 picture, each channel interpolated linearly between the

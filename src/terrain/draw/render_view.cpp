@@ -98,8 +98,22 @@ struct NodeVertices {
                overlaps(a.columns, b.columns, canvas.firstColumn, canvas.endColumn);
     }
 
-    // One triangle of the terrain. A triangle that covers no pixel of the canvas is left at
-    // once. Seen from inside the grid, a triangle behind the viewer can have corners on both
+    // Whether every pixel of a small box is painted already (nearer triangles hide it).
+    bool HiddenBox(std::int32_t firstColumn, std::int32_t lastColumn, std::int32_t firstRow, std::int32_t lastRow) const {
+        if ((std::int64_t{lastColumn} - firstColumn + 1) * (std::int64_t{lastRow} - firstRow + 1) > smallTriangleCentres) {
+            return false;
+        }
+        for (std::int32_t y = firstRow; y <= lastRow; ++y) {
+            const std::uint8_t* painted = canvas.PaintedRow(y);
+            for (std::int32_t x = firstColumn; x <= lastColumn; ++x) {
+                if (!painted[x]) return false;
+            }
+        }
+        return true;
+    }
+
+    // One triangle of the terrain. A triangle that covers no pixel of the canvas, or only
+    // pixels that nearer ones took, is left at once. Seen from inside the grid, a triangle behind the viewer can have corners on both
     // sides of the wrap at +/-180 degrees; spread across the whole picture it would be nonsense,
     // so it is left out (from outside the grid no triangle does this).
     void Paint(int i0, int j0, int i1, int j1, int i2, int j2) const {
@@ -120,64 +134,66 @@ struct NodeVertices {
         const float a0 = directions.relativeAzimuth[k0], a1 = directions.relativeAzimuth[k1],
                     a2 = directions.relativeAzimuth[k2];
         if (std::max({a0, a1, a2}) - std::min({a0, a1, a2}) > 180) return;
+        if (canvas.painted != nullptr && HiddenBox(firstColumn, lastColumn, firstRow, lastRow)) return;
         if (FillSmallGradientTriangle(canvas, v0, v1, v2, firstColumn, lastColumn, firstRow, lastRow)) return;
         FillGradientTriangle(canvas, v0, v1, v2);
     }
 };
 
-// Far to near for a viewpoint outside the grid: sweep rows or columns from the far side,
-// chosen by the direction the viewer looks.
+// Near to far for a viewpoint outside the grid: sweep rows or columns from the near side,
+// chosen by the direction the viewer looks, each cell's nearer triangle first. The canvas keeps
+// the pixels the nearer triangles took: the picture is the one painted far to near.
 void PaintTerrainBySector(const NodeVertices& n, const NodeTable& table, int sector, int rows, int columns) {
     const int lastRow = rows - 3, lastColumn = columns - 3;
     const auto& rowReach = table.gridRowReach;
     const auto& columnReach = table.gridColumnReach;
     switch (sector) {
-        case 1:  // looking north: the far side is the low rows
+        case 1:  // looking north: the near side is the high rows
             // Every row: north of the summit row the flanks still form the outline's lower
             // parts, so leaving those rows out would cut the silhouette.
-            for (int i = 1; i <= lastRow; ++i) {
-                if (!n.Reaches(rowReach[i], rowReach[i + 1])) continue;
-                for (int j = 1; j <= lastColumn; ++j) {
-                    if (!n.Reaches(columnReach[j], columnReach[j + 1])) continue;
-                    n.Paint(i, j, i + 1, j, i, j + 1);
-                    n.Paint(i + 1, j + 1, i + 1, j, i, j + 1);
-                }
-            }
-            break;
-        case 2:  // looking east: the far side is the high columns
-            for (int j = lastColumn; j >= 1; --j) {
-                if (!n.Reaches(columnReach[j], columnReach[j + 1])) continue;
-                for (int i = 1; i <= lastRow; ++i) {
-                    if (!n.Reaches(rowReach[i], rowReach[i + 1])) continue;
-                    n.Paint(i, j + 1, i, j, i + 1, j + 1);
-                    n.Paint(i + 1, j, i, j, i + 1, j + 1);
-                }
-            }
-            break;
-        case 3:  // looking south: the far side is the high rows
             for (int i = lastRow; i >= 1; --i) {
                 if (!n.Reaches(rowReach[i], rowReach[i + 1])) continue;
                 for (int j = lastColumn; j >= 1; --j) {
                     if (!n.Reaches(columnReach[j], columnReach[j + 1])) continue;
-                    n.Paint(i + 1, j + 1, i, j + 1, i + 1, j);
-                    n.Paint(i, j, i, j + 1, i + 1, j);
+                    n.Paint(i + 1, j + 1, i + 1, j, i, j + 1);
+                    n.Paint(i, j, i + 1, j, i, j + 1);
                 }
             }
             break;
-        default:  // looking west: the far side is the low columns
+        case 2:  // looking east: the near side is the low columns
             for (int j = 1; j <= lastColumn; ++j) {
                 if (!n.Reaches(columnReach[j], columnReach[j + 1])) continue;
-                for (int i = 1; i <= lastRow; ++i) {
+                for (int i = lastRow; i >= 1; --i) {
                     if (!n.Reaches(rowReach[i], rowReach[i + 1])) continue;
-                    n.Paint(i + 1, j, i + 1, j + 1, i, j);
+                    n.Paint(i + 1, j, i, j, i + 1, j + 1);
+                    n.Paint(i, j + 1, i, j, i + 1, j + 1);
+                }
+            }
+            break;
+        case 3:  // looking south: the near side is the low rows
+            for (int i = 1; i <= lastRow; ++i) {
+                if (!n.Reaches(rowReach[i], rowReach[i + 1])) continue;
+                for (int j = 1; j <= lastColumn; ++j) {
+                    if (!n.Reaches(columnReach[j], columnReach[j + 1])) continue;
+                    n.Paint(i, j, i, j + 1, i + 1, j);
+                    n.Paint(i + 1, j + 1, i, j + 1, i + 1, j);
+                }
+            }
+            break;
+        default:  // looking west: the near side is the high columns
+            for (int j = lastColumn; j >= 1; --j) {
+                if (!n.Reaches(columnReach[j], columnReach[j + 1])) continue;
+                for (int i = lastRow; i >= 1; --i) {
+                    if (!n.Reaches(rowReach[i], rowReach[i + 1])) continue;
                     n.Paint(i, j + 1, i + 1, j + 1, i, j);
+                    n.Paint(i + 1, j, i + 1, j + 1, i, j);
                 }
             }
             break;
     }
 }
 
-// Far to near for a viewpoint inside the grid, where the terrain surrounds the viewer: cells
+// The order for a viewpoint inside the grid, where the terrain surrounds the viewer: cells
 // by falling distance from the viewpoint, the farther triangle of each cell first.
 struct DistanceCell {
     double distance;
@@ -186,12 +202,12 @@ struct DistanceCell {
 };
 
 std::vector<DistanceCell> CellsByDistance(const HeightGrid& grid, const GeoPoint& viewpoint) {
-    const double ci = GridCentreRow(grid), cj = GridCentreColumn(grid);
-    const double viewRow = ci - (viewpoint.latitude - static_cast<double>(summitLatitude)) * 2400;
-    const double viewColumn = (viewpoint.longitude - static_cast<double>(summitLongitude)) * 1600 + cj;
-    // One grid step east in units of one step north: 1/1600 degree of longitude against
-    // 1/2400 degree of latitude.
-    const double eastScale = 1.5 * std::cos(viewpoint.latitude * degToRad);
+    const GridGeoreference& place = grid.georeference;
+    const double viewRow = place.RowAt(viewpoint.latitude);
+    const double viewColumn = place.ColumnAt(viewpoint.longitude);
+    // One grid step east in units of one step north: a column's share of a degree of longitude
+    // against a row's of a degree of latitude.
+    const double eastScale = place.rowsPerDegree / place.columnsPerDegree * std::cos(viewpoint.latitude * degToRad);
     const auto distance = [&](double i, double j) {
         const double north = i - viewRow, east = (j - viewColumn) * eastScale;
         return north * north + east * east;
@@ -210,12 +226,13 @@ std::vector<DistanceCell> CellsByDistance(const HeightGrid& grid, const GeoPoint
     return cells;
 }
 
+// Painted near to far: the cells from the last, the nearer triangle of each first.
 void PaintTerrainByDistance(const NodeVertices& n, const std::vector<DistanceCell>& cells) {
-    for (const DistanceCell& c : cells) {
-        const int i = c.i, j = c.j;
-        if (c.upperFirst) n.Paint(i, j, i + 1, j, i, j + 1);
+    for (auto c = cells.rbegin(); c != cells.rend(); ++c) {
+        const int i = c->i, j = c->j;
+        if (!c->upperFirst) n.Paint(i, j, i + 1, j, i, j + 1);
         n.Paint(i + 1, j + 1, i + 1, j, i, j + 1);
-        if (!c.upperFirst) n.Paint(i, j, i + 1, j, i, j + 1);
+        if (c->upperFirst) n.Paint(i, j, i + 1, j, i, j + 1);
     }
 }
 
@@ -374,6 +391,10 @@ QImage DrawViewPicture(const ViewDirections& directions, const ViewFields& field
         if (terrain) {
             PixelCanvas terrainRows = columns;
             terrainRows.endRow = std::min(height, terrainEnd);
+            // Which pixels the terrain took, painting near to far (this thread's columns).
+            thread_local std::vector<std::uint8_t> painted;
+            painted.assign(static_cast<std::size_t>(terrainRows.width) * static_cast<std::size_t>(std::max(0, terrainRows.endRow)), 0);
+            terrainRows.painted = painted.data();
             const NodeVertices painter{nodes->vertices, directions, terrainRows};
             if (directions.viewpointInsideGrid) {
                 PaintTerrainByDistance(painter, cells);

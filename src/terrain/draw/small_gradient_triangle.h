@@ -110,7 +110,8 @@ inline bool FillSmallGradientTriangle(const PixelCanvas& canvas, const GradientV
         int64_t w0 = v0, w1 = v1, w2 = v2;
         QRgb* line = nullptr;
         for (std::int32_t x = firstColumn; x <= lastColumn; ++x) {
-            if ((w0 | w1 | w2) >= 0) {
+            if ((w0 | w1 | w2) >= 0 && !(canvas.painted != nullptr && canvas.PaintedRow(y)[x])) {
+                if (canvas.painted != nullptr) canvas.PaintedRow(y)[x] = 1;
                 if (!line) line = canvas.Row(y);
                 if (flat) {
                     line[x] = PackPixel(a.colour.red, a.colour.green, a.colour.blue);

@@ -8,6 +8,7 @@
 
 #include "base/date_value.h"
 #include "library/cp932_text.h"
+#include "library/library_entry.h"
 #include "library/library_orders.h"
 #include "library/library_refresh.h"
 #include "library/split_fields.h"
@@ -41,11 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(EncodeCp932(line.text).ok());  // undecodable bytes encode through their stand-ins
         // A rewritten line keeps the whole bytes of its fields and splits like its text; one whose
         // fields the splitter's cut would shorten stays exactly as it was.
-        const LibraryLine rebuilt = RebuildLine(line, 6, ",OB,OB");
+        const LibraryLine rebuilt = WithDates(line, ",OB,OB");
         Require(rebuilt.fromFile && DecodeCp932(rebuilt.fileBytes) == rebuilt.text);
-        if (FieldsSurviveTheCut(line.text, 6)) {
-            Require(rebuilt.text == JoinFields(SplitFields(line.text), 6) + ",OB,OB");
-            Require(rebuilt.fileBytes == JoinFields(SplitWholeFields(line.fileBytes), 6) + ",OB,OB");
+        if (FieldsSurviveTheCut(line.text, 6) && rebuilt.text != line.text) {
+            Require(rebuilt.text == JoinFields(SplitFields(line.text), 6) + ",OB,OB" + ParseLibraryEntry(line.text).rest);
+            Require(rebuilt.fileBytes ==
+                    JoinFields(SplitWholeFields(line.fileBytes), 6) + ",OB,OB" + ParseLibraryEntry(line.fileBytes).rest);
         } else {
             Require(rebuilt.fileBytes == line.fileBytes && rebuilt.text == line.text);
         }

@@ -1,6 +1,6 @@
 // Fuzz target: the date refresh on the lines of any file. Every line comes out either exactly as
-// it was or rewritten from the whole bytes of its first six fields and new dates, its text and
-// bytes agreeing; the file written from it reads back the same.
+// it was or rewritten from the whole bytes of its first six fields, new dates and what followed
+// its old dates, its text and bytes agreeing; the file written from it reads back the same.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 #include "base/date_value.h"
 #include "library/cp932_text.h"
+#include "library/library_entry.h"
 #include "library/library_refresh.h"
 #include "library/split_fields.h"
 #include "library/viewpoint_library.h"
@@ -58,10 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         ++changed;
         Require(FieldsSurviveTheCut(old.text, 6));
+        // Fields 1..6, the new dates, and what followed the old dates as it was.
         const std::string kept = JoinFields(SplitWholeFields(old.fileBytes), 6);
+        const std::string rest = ParseLibraryEntry(old.fileBytes).rest;
         Require(now.fileBytes.compare(0, kept.size(), kept) == 0);
-        Require(IsDatesSuffix(std::string_view(now.fileBytes).substr(kept.size())));
-        Require(now.text == JoinFields(SplitFields(old.text), 6) + now.fileBytes.substr(kept.size()));
+        Require(now.fileBytes.size() >= kept.size() + rest.size() &&
+                now.fileBytes.compare(now.fileBytes.size() - rest.size(), rest.size(), rest) == 0);
+        const std::string dates = now.fileBytes.substr(kept.size(), now.fileBytes.size() - kept.size() - rest.size());
+        Require(IsDatesSuffix(dates));
+        Require(now.text == JoinFields(SplitFields(old.text), 6) + dates + ParseLibraryEntry(old.text).rest);
     }
     Require(changed == report.changes.size());
 
