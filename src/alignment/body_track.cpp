@@ -25,11 +25,12 @@ const BodyWords& WordsOf(Body body) {
 
 }  // namespace
 
-Track ComputeSunTrack(const TrackRequest& request, SunriseState& sunriseState) {
+Track ComputeSunTrack(const TrackRequest& request, const GeoPoint& viewpoint, double semidiameter,
+                      SunriseState& sunriseState) {
     ClearUpperVectorState();  // see vector_state.h
     Track track;
     const ViewProjection& projection = request.projection;
-    const double scaled = request.semidiameter * projection.pixelsPerDegree;
+    const double scaled = semidiameter * projection.pixelsPerDegree;
     track.radiusPixels = TruncToPixel(scaled);
     track.diameterPixels = TruncToPixel(scaled * 2);  // from the product: may exceed twice the radius
     track.date = DecodeDate(request.selectedDate);
@@ -37,7 +38,7 @@ Track ComputeSunTrack(const TrackRequest& request, SunriseState& sunriseState) {
     const bool sunrise = !(projection.summitAzimuth > 180);
     track.riseMode = sunrise ? 1 : 0;
     track.event = ComputeSunriseOrSunset(track.date.year, track.date.month, track.date.day,
-                                         sunrise ? SunEvent::sunrise : SunEvent::sunset, request.viewpoint, sunriseState);
+                                         sunrise ? SunEvent::sunrise : SunEvent::sunset, viewpoint, sunriseState);
     track.eventTime = track.event.time;
     const int step = sunrise ? 2 : -2;                                            // minutes
     const int startMinute = static_cast<int>(std::trunc(track.eventTime * 24 * 60));  // seconds dropped
@@ -49,7 +50,7 @@ Track ComputeSunTrack(const TrackRequest& request, SunriseState& sunriseState) {
         const int second = s - 3600 * hour - 60 * minute;
         const SunPosition sun = ComputeSunPosition(
             CalcTime{track.date.year, track.date.month, track.date.day, hour, minute, second},
-            request.viewpoint.latitude, request.viewpoint.longitude);
+            viewpoint.latitude, viewpoint.longitude);
         if (!AddTrackPosition(track, projection.Project(sun.azimuth, sun.apparentAltitude), s, request.viewWidth,
                               request.viewHeight)) {
             break;

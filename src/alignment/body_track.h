@@ -25,13 +25,12 @@ inline constexpr int trackCapacity = 151;
 // Positions 30 pixels or less from an edge of the view do not count as visible.
 inline constexpr std::int32_t trackViewMargin = 30;
 
+// The view a track is drawn over and its day.
 struct TrackRequest {
     ViewProjection projection;   // the rendered view's
     std::int32_t viewWidth = 0;  // pixels
     std::int32_t viewHeight = 0; // pixels
     double selectedDate = 0.0;   // the day to draw (its time of day is ignored)
-    GeoPoint viewpoint;
-    double semidiameter = 0.0;   // degrees: the sun's apparent radius, as the last sun position left it
 };
 
 // One position's disc of a body with phases (the moon).
@@ -74,9 +73,12 @@ struct Track {
     std::optional<TrackPhases> phases;  // a body with phases
 };
 
-// Positions, times and sizes of the track; the sunrise or sunset iteration carries its hour angle
-// in `sunriseState` as the program does.
-Track ComputeSunTrack(const TrackRequest& request, SunriseState& sunriseState);
+// Positions, times and sizes of the sun's track in the program's own model, seen from
+// `viewpoint`; `semidiameter` (degrees) is the sun's apparent radius as the last sun position
+// left it. The sunrise or sunset iteration carries its hour angle in `sunriseState` as the
+// program does.
+Track ComputeSunTrack(const TrackRequest& request, const GeoPoint& viewpoint, double semidiameter,
+                      SunriseState& sunriseState);
 
 // Puts the next position into the track (which must not be full) and notes whether it lies in
 // the view; false when the track is complete: that position stands 10 pixels or more above the

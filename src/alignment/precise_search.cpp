@@ -1,4 +1,5 @@
 #include "alignment/precise_search.h"
+#include "alignment/shared_sun_samples.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,9 +88,15 @@ Side SideOf(const GeodeticPoint& viewpoint, const PreciseTarget& target) {
     return viewpoint.longitude > target.longitude ? Side::setting : Side::rising;
 }
 
+SunSamples DailySunSamples() { return SunSamples(dailySampleStep); }
+
+std::unique_ptr<BodyPath> PreciseSunPath(SunSamples& samples, const PreciseSearchInput& input, const CivilDate& date) {
+    return std::make_unique<SunPath>(DaySun(samples, input, date));
+}
+
 std::optional<PreciseEvent> SolvePreciseDay(const PreciseSearchInput& input, const CivilDate& date) {
     if (!InPreciseYears(date)) return std::nullopt;
-    SunSamples daily(dailySampleStep);
+    SunSamples daily = DailySunSamples();
     return SolveDay(DaySun(daily, input, date), input.target, SideOf(input.viewpoint, input.target),
                     MeanNoon(input.viewpoint), date);
 }

@@ -6,11 +6,11 @@
 // Each day is solved to 0.01 s with the sun sampled once a day (SunSamples). Days far from the
 // target's direction are first told apart with samples 16 days apart, so that a year costs a
 // few dozen full sun computations instead of hundreds.
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "astro/atmospheric_refraction.h"
-#include "astro/precise_sun.h"
 #include "astro/time_scales.h"
 #include "base/date_value.h"
 #include "base/geodetic_point.h"
@@ -45,18 +45,7 @@ PreciseTarget SummitTarget(const Skyline& skyline, const SummitTop& top);
 
 enum class Side { rising, setting };
 
-// The sun's samples a search takes over a window of days, computed once ahead and then only
-// read, so that the searches of many viewpoints over the same days (a library's calendar, on
-// several threads) share them; the results are the same as without.
-class SharedSunSamples {
-public:
-    SharedSunSamples(const CivilDate& firstDay, int days);
-    const SunSamples& daily() const { return daily_; }
-    const SunSamples& rough() const { return rough_; }
-
-private:
-    SunSamples daily_, rough_;
-};
+class SharedSunSamples;  // alignment/shared_sun_samples.h
 
 struct PreciseSearchInput {
     GeodeticPoint viewpoint;
@@ -148,6 +137,16 @@ std::optional<double> OffsetChangePerDay(const PreciseEvent& e, Solve solve) {
     if (before) return e.offset - before->offset;
     return std::nullopt;
 }
+
+class BodyPath;    // astro/body_path.h
+class SunSamples;  // astro/precise_sun.h
+
+// The sun samples SolvePreciseDay takes, for callers that follow one date's sun from many
+// viewpoints and share them.
+SunSamples DailySunSamples();
+// The sun through `date` (seconds after its 0:00 JST) seen from input.viewpoint, as
+// SolvePreciseDay follows it, from `samples` (which must outlive the path).
+std::unique_ptr<BodyPath> PreciseSunPath(SunSamples& samples, const PreciseSearchInput& input, const CivilDate& date);
 
 // When the sun's upper limb passes the apparent elevation `elevation` (degrees) on `date`,
 // rising or setting as `side` says: seconds after 0:00 JST, to 0.01 s. None when it stays above

@@ -12,6 +12,9 @@ constexpr double skylineStepSeconds = 20.0;
 // Thirty minutes of steps: by then the body has left the skyline's azimuths or passed 4 degrees
 // below the top.
 constexpr int skylineSteps = 90;
+// The centre solved at the top's elevation lies within this of it, degrees (0.01 s of the
+// body's motion is under 0.2"), with room for the skyline's interpolation.
+constexpr double topTouch = 1.0 / 3600.0;
 
 constexpr double degrees = 3.14159265358979323846 / 180.0;  // radians per degree
 
@@ -120,6 +123,9 @@ std::optional<double> SolveCrossing(const BodyPath& path, const PreciseTarget& t
     };
     const double sign = span.away > span.toward ? 1.0 : -1.0;
     std::optional<double> previous = aboveSkyline(*atTop);
+    // At the top's elevation the body stands below the skyline only by the solver's tolerance,
+    // when it passes through the top itself: that is the crossing.
+    if (previous && *previous < 0 && *previous > -topTouch) return atTop;
     double previousTime = *atTop;
     for (int step = 1; step <= skylineSteps; ++step) {
         const double t = *atTop + sign * step * skylineStepSeconds;

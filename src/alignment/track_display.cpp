@@ -61,7 +61,7 @@ struct TrackBody {
 };
 
 // The track's day, its side and the search input of that one day.
-PreciseSearchInput StartTrack(Body body, Track& track, const PreciseTrackRequest& request, const PreciseAim& aim) {
+PreciseSearchInput StartTrack(Body body, Track& track, const TrackRequest& request, const PreciseAim& aim) {
     track.body = body;
     track.model = Model::precise;
     track.onSkyline = aim.onSkyline();
@@ -78,7 +78,7 @@ PreciseSearchInput StartTrack(Body body, Track& track, const PreciseTrackRequest
 // Puts the positions from `first` on, `step` seconds apart, into the track: the body on `path`
 // as `observe` sees it at each, its refracted centre drawn where the aim draws it.
 template <class Observe>
-void FillTrack(Track& track, const PreciseTrackRequest& request, const PreciseAim& aim, const BodyPath& path,
+void FillTrack(Track& track, const TrackRequest& request, const PreciseAim& aim, const BodyPath& path,
                double first, double step, Observe observe) {
     const ViewProjection& projection = request.projection;
     for (int i = 0;; ++i) {
@@ -98,7 +98,7 @@ void FillTrack(Track& track, const PreciseTrackRequest& request, const PreciseAi
     EndTrackLine(track);
 }
 
-Track ComputePreciseSunTrack(const PreciseTrackRequest& request, const PreciseAim& aim) {
+Track ComputePreciseSunTrack(const TrackRequest& request, const PreciseAim& aim) {
     Track track;
     const PreciseSearchInput input = StartTrack(Body::sun, track, request, aim);
     const Side side = track.riseMode ? Side::rising : Side::setting;
@@ -122,7 +122,7 @@ Track ComputePreciseSunTrack(const PreciseTrackRequest& request, const PreciseAi
     return track;
 }
 
-Track ComputePreciseMoonTrack(const PreciseTrackRequest& request, const PreciseAim& aim) {
+Track ComputePreciseMoonTrack(const TrackRequest& request, const PreciseAim& aim) {
     Track track;
     track.phases.emplace();
     const PreciseSearchInput input = StartTrack(Body::moon, track, request, aim);
@@ -254,7 +254,7 @@ std::string PreciseYearsMessage() {
            "年までの日付に限られます";
 }
 
-Track ComputePreciseTrack(Body body, const PreciseTrackRequest& request, const PreciseAim& aim) {
+Track ComputePreciseTrack(Body body, const TrackRequest& request, const PreciseAim& aim) {
     ClearUpperVectorState();  // see vector_state.h
     return body == Body::moon ? ComputePreciseMoonTrack(request, aim) : ComputePreciseSunTrack(request, aim);
 }

@@ -112,13 +112,6 @@ std::string PickerCaption(Body body, const PreciseAim& aim);
 // The message for a day outside the years the precise model covers.
 std::string PreciseYearsMessage();
 
-struct PreciseTrackRequest {
-    ViewProjection projection;   // the rendered view's
-    std::int32_t viewWidth = 0;  // pixels
-    std::int32_t viewHeight = 0; // pixels
-    double selectedDate = 0.0;   // the day to draw (its time of day is ignored)
-};
-
 // The body's track over the view for one day in the precise model. The positions lie two
 // minutes apart and one of them is the moment the body's centre meets the target, so that the
 // track and the mouse read-out give that second exactly; on a day without that moment they count
@@ -128,7 +121,7 @@ struct PreciseTrackRequest {
 // sea horizon, refracted) and lie within the date; the moon's start at the first step whose
 // refracted upper limb stands above the sea horizon, and near midnight may lie before 0:00 or
 // after 24:00 of the date (the seconds then count on from it); each has its disc's lit part.
-Track ComputePreciseTrack(Body body, const PreciseTrackRequest& request, const PreciseAim& aim);
+Track ComputePreciseTrack(Body body, const TrackRequest& request, const PreciseAim& aim);
 
 // "HH:MM:SS" of a precise track position's time, within its own day.
 std::string PreciseTrackLabel(std::int32_t seconds);

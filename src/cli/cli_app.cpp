@@ -18,6 +18,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     AddAlignmentCommand(app, action);
     AddLibraryCommand(app, action);
     AddTerrainCommands(app, action);
+    AddWhereCommand(app, action);
 
     // CLI11 takes its arguments in reverse order.
     std::vector<std::string> reversed(args.rbegin(), args.rend());

@@ -30,6 +30,7 @@ void AddRenderCommand(CLI::App& app, Action& action);
 void AddAlignmentCommand(CLI::App& app, Action& action);
 void AddLibraryCommand(CLI::App& app, Action& action);
 void AddTerrainCommands(CLI::App& app, Action& action);
+void AddWhereCommand(CLI::App& app, Action& action);
 
 // Positions and heights as the program stores them (float32), checked for range: latitude -90
 // to 90, longitude -180 to 180, elevation -500 to 9000 m; a value the float32 would read as 0

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "alignment/body_search.h"
+#include "alignment/shared_sun_samples.h"
 #include "astro/time_scales.h"
 #include "base/constants.h"
 #include "base/date_value.h"

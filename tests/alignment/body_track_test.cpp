@@ -22,7 +22,7 @@ ViewFields FieldsFor(const GeoPoint& viewpoint) {
 Track TrackFor(const GeoPoint& viewpoint, double date, double semidiameter = 0.2667) {
     const ViewFields fields = FieldsFor(viewpoint);
     SunriseState state;
-    return ComputeSunTrack({fields.Projection(), viewWidth, viewHeight, date, viewpoint, semidiameter}, state);
+    return ComputeSunTrack({fields.Projection(), viewWidth, viewHeight, date}, viewpoint, semidiameter, state);
 }
 
 TEST(Track, SunriseOverTheSummitFromTanukiLake) {
@@ -76,7 +76,7 @@ TEST(Track, SunsetSideRunsBackwardFromTheSunsetMinute) {
 Track SyntheticTrack(float summitAzimuth, float centreAltitude, float pixelsPerDegree, double semidiameter) {
     const ViewProjection projection{summitAzimuth, centreAltitude, pixelsPerDegree, viewWidth / 2, viewHeight / 2};
     SunriseState state;
-    return ComputeSunTrack({projection, viewWidth, viewHeight, EncodeDate(2013, 4, 21), {35.3f, 138.5f, 0}, semidiameter},
+    return ComputeSunTrack({projection, viewWidth, viewHeight, EncodeDate(2013, 4, 21)}, {35.3f, 138.5f, 0}, semidiameter,
                            state);
 }
 

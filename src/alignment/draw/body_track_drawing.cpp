@@ -171,15 +171,13 @@ QImage DrawTrackOverlay(const Track& track, std::int32_t viewWidth, std::int32_t
 
 BodyTrackDrawing DrawSunTrack(const ViewFields& fields, double selectedDate, const GeoPoint& viewpoint,
                               double semidiameter, SunriseState& sunriseState) {
-    const TrackRequest request{fields.Projection(), fields.viewWidth, fields.viewHeight, selectedDate, viewpoint,
-                               semidiameter};
-    return Drawing(ComputeSunTrack(request, sunriseState), fields, selectedDate);
+    const TrackRequest request{fields.Projection(), fields.viewWidth, fields.viewHeight, selectedDate};
+    return Drawing(ComputeSunTrack(request, viewpoint, semidiameter, sunriseState), fields, selectedDate);
 }
 
 BodyTrackDrawing DrawPreciseTrack(Body body, const ViewFields& fields, double selectedDate, const PreciseAim& aim) {
-    return Drawing(
-        ComputePreciseTrack(body, {fields.Projection(), fields.viewWidth, fields.viewHeight, selectedDate}, aim), fields,
-        selectedDate);
+    const TrackRequest request{fields.Projection(), fields.viewWidth, fields.viewHeight, selectedDate};
+    return Drawing(ComputePreciseTrack(body, request, aim), fields, selectedDate);
 }
 
 void CombineSunOverlay(QImage& picture, const QImage& overlay) {
