@@ -1,14 +1,15 @@
 // Where to stand on a date: one line of 71 places (10 to 150 km every 2 km) for the sun and the
-// moon at a fixed height, on a ground that bends the line, aimed at the skyline, and a week of
-// the moon's lines.
+// moon at a fixed height and aimed at the skyline; 71 places inside the region grid at a fixed
+// height and on its ground; and a week of the moon's lines.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <optional>
+#include <memory>
+#include <string>
 
 #include "alignment/inverse_search.h"
 #include "astro/time_scales.h"
 #include "terrain/height_grid.h"
+#include "terrain/terrain_sources.h"
 
 namespace {
 
@@ -33,14 +34,27 @@ void BM_InverseLine(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(SearchInverseLine(input));
 }
 
-// The observer 1.5 m above a ground that rises and falls across the line (hills every 10 km).
-void BM_InverseLineGround(benchmark::State& state) {
+const HeightSource& RegionGrid() {
+    static const std::shared_ptr<const HeightSource> region = [] {
+        std::string error;
+        return OpenRegionGrid(TOVENKA_REGION_GRID_FILE, error);
+    }();
+    return *region;
+}
+
+// 71 places 6 to 20 km out, inside the region grid: at a fixed height (ground 0) or 1.5 m above
+// the region grid's ground (ground 1).
+void BM_InverseLineNear(benchmark::State& state) {
     InverseSearchInput input = LineOf(static_cast<int>(state.range(0)));
-    input.height = 1.5;
-    input.ground = [](double latitude, double longitude) -> std::optional<double> {
-        return 300.0 + 250.0 * std::sin(latitude * 60.0) * std::cos(longitude * 50.0);
-    };
-    state.SetLabel(input.body == Body::sun ? "sun" : "moon");
+    input.fromKm = 6;
+    input.toKm = 20;
+    input.stepKm = 0.2;
+    if (state.range(1) != 0) {
+        input.height = 1.5;
+        const HeightSource& region = RegionGrid();
+        input.ground = [&region](double latitude, double longitude) { return region.HeightAt(latitude, longitude); };
+    }
+    state.SetLabel(std::string(input.body == Body::sun ? "sun" : "moon") + (state.range(1) != 0 ? ", ground" : ", fixed"));
     for (auto _ : state) benchmark::DoNotOptimize(SearchInverseLine(input));
 }
 
@@ -68,6 +82,6 @@ void BM_InverseWeekOfMoonLines(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_InverseLine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InverseLineGround)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InverseLineNear)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InverseLineSkyline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InverseWeekOfMoonLines)->Unit(benchmark::kMillisecond);

@@ -16,7 +16,10 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QMouseEvent>
+#include <QComboBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -96,12 +99,13 @@ int RunWindow(int argc, char** argv, const QString& library) {
 
     // Viewpoint changes through every entry, three times over, each with its repaint: with 太陽,
     // then with 月 (which adds the viewpoint's next moon day to its text).
-    const auto viewpointChanges = [&form] {
+    auto* const list = form.findChild<QComboBox*>(QStringLiteral("ComboBox3"));
+    const auto viewpointChanges = [&form, list] {
         double changeCpu = 0;
         int changes = 0;
         for (int round = 0; round < 3; ++round) {
-            for (int i = 0; i < form.ComboBox3->count(); ++i) {
-                form.ComboBox3->setCurrentText(form.ComboBox3->itemText(i));
+            for (int i = 0; i < list->count(); ++i) {
+                list->setCurrentText(list->itemText(i));
                 const double start = CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
                 form.ComboBox3Change();
                 QApplication::processEvents();
@@ -112,18 +116,18 @@ int RunWindow(int argc, char** argv, const QString& library) {
         return changeCpu / changes;
     };
     LogPhase("bench-viewpoint-change-main-thread-cpu", viewpointChanges());
-    form.BodyMoon->click();
+    form.findChild<QRadioButton*>(QStringLiteral("BodyMoon"))->click();
     LogPhase("bench-viewpoint-change-moon-main-thread-cpu", viewpointChanges());
-    form.BodySun->click();
+    form.findChild<QRadioButton*>(QStringLiteral("BodySun"))->click();
 
     // The alignment display of 田貫湖キャンプ場, then 200 mouse moves along its sun track.
-    for (int i = 0; i < form.ComboBox3->count(); ++i) {
-        if (form.ComboBox3->itemText(i).startsWith(QStringLiteral("田貫湖キャンプ場"))) {
-            form.ComboBox3->setCurrentText(form.ComboBox3->itemText(i));
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->itemText(i).startsWith(QStringLiteral("田貫湖キャンプ場"))) {
+            list->setCurrentText(list->itemText(i));
         }
     }
     form.ComboBox3Change();
-    form.Button10->click();
+    form.findChild<QPushButton*>(QStringLiteral("Button10"))->click();
     ProcessEventsFor(300);
     const Track& track = form.track();
     std::vector<QPoint> points;

@@ -10,6 +10,7 @@
 #include "alignment/target_crossing.h"
 #include "astro/body_path.h"
 #include "astro/precise_moon.h"
+#include "astro/precise_sun.h"
 #include "astro/time_scales.h"
 #include "base/vector_state.h"
 #include "terrain/skyline.h"
@@ -48,7 +49,7 @@ class SunDay : public DaySky {
 public:
     explicit SunDay(const CivilDate& date) : date_(date), samples_(DailySunSamples()) {}
     std::unique_ptr<BodyPath> PathFrom(const PreciseSearchInput& input) override {
-        return PreciseSunPath(samples_, input, date_);
+        return std::make_unique<SunPath>(samples_, input.viewpoint, input.temperature, date_);
     }
     std::optional<double> DayCrossing(const PreciseSearchInput& input) override {
         const auto e = SolvePreciseDay(input, date_);

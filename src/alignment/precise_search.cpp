@@ -1,5 +1,4 @@
 #include "alignment/precise_search.h"
-#include "alignment/shared_sun_samples.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,13 +57,18 @@ std::optional<PreciseEvent> SolveDay(const SunPath& sun, const PreciseTarget& ta
 }  // namespace
 
 SharedSunSamples::SharedSunSamples(const CivilDate& firstDay, int days)
-    : daily_(dailySampleStep), rough_(rejectionSampleStep, NutationSeries::short2000B) {
+    : daily_(std::make_unique<SunSamples>(dailySampleStep)),
+      rough_(std::make_unique<SunSamples>(rejectionSampleStep, NutationSeries::short2000B)) {
     // A day's crossings lie within it; a day to spare on either side.
     const JulianDate from = InstantFromJst(AddDays(firstDay, -1), 0).tt;
     const JulianDate to = InstantFromJst(AddDays(firstDay, days + 1), 0).tt;
-    daily_.Prepare(from, to);
-    rough_.Prepare(from, to);
+    daily_->Prepare(from, to);
+    rough_->Prepare(from, to);
 }
+SharedSunSamples::SharedSunSamples(SharedSunSamples&&) noexcept = default;
+SharedSunSamples::~SharedSunSamples() = default;
+const SunSamples& SharedSunSamples::daily() const { return *daily_; }
+const SunSamples& SharedSunSamples::rough() const { return *rough_; }
 
 PreciseTarget PointTarget(const GeodeticPoint& viewpoint, const GeodeticPoint& point, double k) {
     const PreciseDirection d = ComputePreciseDirection(viewpoint, point, k);
@@ -89,10 +93,6 @@ Side SideOf(const GeodeticPoint& viewpoint, const PreciseTarget& target) {
 }
 
 SunSamples DailySunSamples() { return SunSamples(dailySampleStep); }
-
-std::unique_ptr<BodyPath> PreciseSunPath(SunSamples& samples, const PreciseSearchInput& input, const CivilDate& date) {
-    return std::make_unique<SunPath>(DaySun(samples, input, date));
-}
 
 std::optional<PreciseEvent> SolvePreciseDay(const PreciseSearchInput& input, const CivilDate& date) {
     if (!InPreciseYears(date)) return std::nullopt;

@@ -45,7 +45,22 @@ PreciseTarget SummitTarget(const Skyline& skyline, const SummitTop& top);
 
 enum class Side { rising, setting };
 
-class SharedSunSamples;  // alignment/shared_sun_samples.h
+class SunSamples;
+
+// The sun's samples a search takes over a window of days, computed once ahead and then only
+// read, so that the searches of many viewpoints over the same days (a library's calendar, on
+// several threads) share them; the results are the same as without.
+class SharedSunSamples {
+public:
+    SharedSunSamples(const CivilDate& firstDay, int days);
+    SharedSunSamples(SharedSunSamples&&) noexcept;
+    ~SharedSunSamples();
+    const SunSamples& daily() const;
+    const SunSamples& rough() const;
+
+private:
+    std::unique_ptr<SunSamples> daily_, rough_;
+};
 
 struct PreciseSearchInput {
     GeodeticPoint viewpoint;
@@ -138,15 +153,9 @@ std::optional<double> OffsetChangePerDay(const PreciseEvent& e, Solve solve) {
     return std::nullopt;
 }
 
-class BodyPath;    // astro/body_path.h
-class SunSamples;  // astro/precise_sun.h
-
-// The sun samples SolvePreciseDay takes, for callers that follow one date's sun from many
-// viewpoints and share them.
+// The sun samples SolvePreciseDay follows a day's sun with (a SunPath), for callers that follow
+// one date's sun from many viewpoints and share them.
 SunSamples DailySunSamples();
-// The sun through `date` (seconds after its 0:00 JST) seen from input.viewpoint, as
-// SolvePreciseDay follows it, from `samples` (which must outlive the path).
-std::unique_ptr<BodyPath> PreciseSunPath(SunSamples& samples, const PreciseSearchInput& input, const CivilDate& date);
 
 // When the sun's upper limb passes the apparent elevation `elevation` (degrees) on `date`,
 // rising or setting as `side` says: seconds after 0:00 JST, to 0.01 s. None when it stays above

@@ -82,7 +82,11 @@ std::optional<bool> SummitVisibleOnTerrain(const GeodeticPoint& viewpoint, doubl
     } catch (const BadInput&) {
         return std::nullopt;  // no region grid beside the tool: nothing to say
     }
-    const SummitVisibility v = ComputeSummitVisibility(*terrain.sources, viewpoint, k);
+    return SummitVisibleOn(*terrain.sources, viewpoint, k);
+}
+
+std::optional<bool> SummitVisibleOn(const HeightSource& terrain, const GeodeticPoint& viewpoint, double k) {
+    const SummitVisibility v = ComputeSummitVisibility(terrain, viewpoint, k);
     if (!v.pathCovered) return std::nullopt;
     return v.visible;
 }

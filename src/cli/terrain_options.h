@@ -35,6 +35,8 @@ void CheckTerrainProblems(const OpenedTerrain& terrain);
 // told (the region grid beside it and the cached tiles); nullopt when that terrain does not
 // hold the whole line of sight, or there is none.
 std::optional<bool> SummitVisibleOnTerrain(const GeodeticPoint& viewpoint, double k);
+// The same over the given terrain.
+std::optional<bool> SummitVisibleOn(const HeightSource& terrain, const GeodeticPoint& viewpoint, double k);
 
 // Fetches a tile over HTTP within the elevation lookup's deadline; nullopt with no error when
 // there is no such tile (the sea), with an error when the fetch failed or the tile is too large.

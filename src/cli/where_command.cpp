@@ -10,6 +10,7 @@
 #include "base/choices.h"
 #include "cli/cli_arguments.h"
 #include "cli/precise_commands.h"
+#include "cli/terrain_options.h"
 #include "terrain/height_grid.h"
 
 namespace tovenka::cli {
@@ -20,6 +21,8 @@ namespace {
 constexpr double farthestKm = 500.0;
 // Most days of one call.
 constexpr int longestRun = 366;
+// Highest eye above the ground, metres (a tower, a building).
+constexpr double highestEye = 1000.0;
 
 std::string ReasonText(MissingReason reason, const std::string& body) {
     switch (reason) {
@@ -71,7 +74,8 @@ void AddWhereCommand(CLI::App& app, Action& action) {
         std::string date;
         std::string body = "sun", side = "set", target = "point";
         std::string fromKm = "10", toKm = "150", stepKm = "2";
-        std::string height = "0", aboveGround = "0", terrain;
+        std::string height = "0", aboveGround = "0";
+        TerrainOptions terrain;
         int days = 1;
     };
     auto args = std::make_shared<Args>();
@@ -87,10 +91,12 @@ void AddWhereCommand(CLI::App& app, Action& action) {
     cmd->add_option("--to-km", args->toKm, "the farthest distance, km (default 150)");
     cmd->add_option("--step-km", args->stepKm, "the distance between places, km (default 2)");
     cmd->add_option("--height", args->height,
-                                   "the observer's height, metres above the ellipsoid (default 0), or ground");
+                    "the observer's height above sea level, metres (default 0), or ground: the terrain's ground "
+                    "plus --above-ground");
     auto* above = cmd->add_option("--above-ground", args->aboveGround,
                                   "with --height ground: the eye's height above the ground, metres (default 0)");
-    auto* terrain = cmd->add_option("--terrain", args->terrain, "with --height ground: the terrain source");
+    AddTerrainOptions(*cmd, args->terrain);
+    const CLI::Option* terrain = cmd->get_option("--terrain");
     cmd->add_option("--days", args->days, "one line for each of this many days from DATE (default 1)");
     cmd->callback([args, above, terrain, &action] {
         const CivilDate date = DateArgument(args->date);
@@ -115,12 +121,36 @@ void AddWhereCommand(CLI::App& app, Action& action) {
         }
         const bool ground = args->height == "ground";
         if (!ground && above->count() > 0) throw BadInput("--above-ground needs --height ground");
-        if (!ground && terrain->count() > 0) throw BadInput("--terrain needs --height ground");
         if (ground) {
-            throw BadInput("--height ground: no terrain source is available yet; give the height in metres");
+            input.height = DecimalArgument(args->aboveGround, "--above-ground");
+            if (!(input.height >= 0 && input.height <= highestEye)) {
+                throw BadInput("--above-ground must be a number of metres from 0 to " + std::to_string(int(highestEye)));
+            }
+        } else {
+            input.height = DecimalArgument(args->height, "--height");
+            Elevation(input.height, "--height");
         }
-        input.height = DecimalArgument(args->height, "--height");
-        Elevation(input.height, "--height");
+        // The terrain: the ground's heights with --height ground, and whether the summit is in
+        // sight. Without --terrain and --height ground, the terrain the tool has at hand marks
+        // the summit's sight where it holds the whole way, and nothing is lost without it.
+        std::shared_ptr<const HeightSource> sources;
+        if (ground || terrain->count() > 0) {
+            sources = OpenTerrain(args->terrain).sources;
+        } else {
+            try {
+                sources = OpenTerrain(TerrainOptions{}).sources;
+            } catch (const BadInput&) {
+            }
+        }
+        if (sources) {
+            const double k = input.k;
+            input.visibility = [sources, k](const GeodeticPoint& viewpoint, const GeodeticPoint&) {
+                return SummitVisibleOn(*sources, viewpoint, k);
+            };
+        }
+        if (ground) {
+            input.ground = [sources](double latitude, double longitude) { return sources->HeightAt(latitude, longitude); };
+        }
         const int days = args->days;
         const std::string side = args->side, target = args->target, body = args->body;
         action = [input, date, days, side, target, body]() mutable {

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "alignment/body_search.h"
-#include "alignment/shared_sun_samples.h"
 #include "astro/time_scales.h"
 #include "base/constants.h"
 #include "base/date_value.h"
@@ -17,6 +16,13 @@ namespace {
 
 // A year from `today`.
 constexpr int searchedDays = 365;
+
+// The days searched from `today`: a year, cut at the end of the model's last year, so that the
+// days before it are still found (a window reaching past it would find none at all).
+int SearchedDays(double today) {
+    const double lastDay = EncodeDate(preciseLastYear, 12, 31);
+    return static_cast<int>(std::clamp(lastDay - std::floor(today) + 1, 1.0, double(searchedDays)));
+}
 
 // A year from `today` aimed at the entry's skyline, or at the summit point (3750 m) from a
 // viewpoint on the grid; `search` runs while the skyline lives.
@@ -30,10 +36,7 @@ auto SearchEntry(const HeightGrid& grid, const GeoPoint& entry, double today, Se
     input.target = skyline.ok() ? SkylineTarget(skyline)
                                 : PointTarget(viewpoint, preciseSummitPoint);
     input.firstDay = DecodeDate(today);
-    // The year from today, cut at the end of the model's last year: the days before it are still
-    // found (a window reaching past it would find none at all).
-    const double lastDay = EncodeDate(preciseLastYear, 12, 31);
-    input.days = static_cast<int>(std::clamp(lastDay - std::floor(today) + 1, 1.0, double(searchedDays)));
+    input.days = SearchedDays(today);
     input.sharedSun = sharedSun;
     return search(input);
 }
@@ -54,8 +57,11 @@ EntryAlignmentSearch PreciseLibraryAlignmentSearch() {
     };
     const auto shared = std::make_shared<Shared>();
     return [shared](const GeoPoint& entry, double today) {
+        // A year cut short at the model's end searches without the shared samples of a whole year.
         const std::shared_ptr<const SharedSunSamples> sun =
-            shared->sun.For(today, [](double day) { return SharedSunSamples(DecodeDate(day), searchedDays); });
+            SearchedDays(today) < searchedDays
+                ? nullptr
+                : shared->sun.For(today, [](double day) { return SharedSunSamples(DecodeDate(day), searchedDays); });
         return SearchEntry(
             shared->grid, entry, today,
             [](const PreciseSearchInput& input) {

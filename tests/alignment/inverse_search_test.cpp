@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -16,7 +17,9 @@
 #include "astro/precise_moon.h"
 #include "astro/precise_sun.h"
 #include "astro/time_scales.h"
+#include "terrain/horizon.h"
 #include "terrain/skyline.h"
+#include "terrain/terrain_sources.h"
 
 namespace tovenka {
 namespace {
@@ -164,6 +167,42 @@ TEST(InverseSearch, GroundHeightsBendTheLineAndTheSeaIsLeftOut) {
     const InverseLine flat = SearchInverseLine(fixed);
     ASSERT_FALSE(flat.points.empty());
     EXPECT_GT(std::fabs(flat.points[0].bearing - line.points[0].bearing), 0.01);
+}
+
+// On the region grid's ground with the eye 1.5 m up: the line walks over the land east and west
+// of the mountain, every place checked against the forward search, and the summit's sight
+// marked from the same terrain.
+TEST(InverseSearch, OnTheRegionGridsGround) {
+    std::string error;
+    const std::shared_ptr<const HeightSource> region = OpenRegionGrid(TOVENKA_REGION_GRID_FILE, error);
+    ASSERT_TRUE(region) << error;
+    const LineCase cases[] = {
+        {"sun setting over the ground", Body::sun, Side::setting, {2027, 2, 4}, 1.5},
+        {"sun rising over the ground", Body::sun, Side::rising, {2027, 4, 21}, 1.5},
+        {"full moon rising over the ground", Body::moon, Side::rising, {2027, 10, 15}, 1.5},
+        {"crescent setting over the ground", Body::moon, Side::setting, {2027, 8, 4}, 1.5},
+    };
+    for (const LineCase& c : cases) {
+        InverseSearchInput input = Input(c.body, c.side, c.date, 8, 24, 2);
+        input.height = c.height;
+        input.ground = [&](double latitude, double longitude) { return region->HeightAt(latitude, longitude); };
+        input.visibility = [&](const GeodeticPoint& viewpoint, const GeodeticPoint&) -> std::optional<bool> {
+            return ComputeSummitVisibility(*region, viewpoint).visible;
+        };
+        const InverseLine line = SearchInverseLine(input);
+        EXPECT_GE(line.points.size(), 5u) << c.what;
+        for (const InversePoint& p : line.points) {
+            const std::optional<double> ground = region->HeightAt(p.place.latitude, p.place.longitude);
+            ASSERT_TRUE(ground) << c.what;
+            EXPECT_NEAR(p.place.height, *ground + 1.5, 1e-9) << c.what;
+            EXPECT_TRUE(p.targetVisible) << c.what;
+        }
+        for (const auto& m : line.missing) {
+            // Beyond the grid's edge, about 20 km out, the ground has no height.
+            EXPECT_EQ(m.reason, m.distanceKm > 16 ? MissingReason::atSea : MissingReason::noCrossing) << c.what;
+        }
+        ExpectForwardAgrees(input, line, c.what);
+    }
 }
 
 TEST(InverseSearch, DistancesWithoutACrossingAreLeftOut) {

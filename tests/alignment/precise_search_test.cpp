@@ -6,7 +6,6 @@
 
 #include "../astro/reference/reference_table.h"
 #include "alignment/precise_search.h"
-#include "alignment/shared_sun_samples.h"
 #include "alignment/viewpoint_alignment.h"
 #include "base/constants.h"
 #include "astro/time_scales.h"

@@ -21,10 +21,9 @@
 #include <memory>
 
 #include "alignment/track_display.h"
-#include "alignment/track_display.h"
-#include "app/window/japanese_look.h"
+#include "app/window/shared/japanese_look.h"
 #include "app/window/application_setup.h"
-#include "app/window/tform1.h"
+#include "test_form.h"
 #include "base/date_value.h"
 #include "library/viewpoint_library.h"
 
@@ -68,13 +67,13 @@ class MapFaceTest : public QObject {
     QStringList messages_;
     bool answer_ = true;
 
-    std::unique_ptr<TForm1> Start() {
+    std::unique_ptr<TestForm> Start() {
         WindowEnvironment e;
         e.programFolder = (folder_->path() + "/program/").toStdString();
         e.documentsFolder = (folder_->path() + "/documents").toStdString();
         e.today = EncodeDate(2026, 12, 13);
         e.onlineOverride = 1;
-        auto form = std::make_unique<TForm1>(e, nullptr, [this](TForm1& f) {
+        auto form = std::make_unique<TestForm>(e, nullptr, [this](TForm1& f) {
             f.messageSink = [this](const QString& text) { messages_ << text; };
             f.questionSink = [this](const QString& text) {
                 messages_ << text;
@@ -86,7 +85,7 @@ class MapFaceTest : public QObject {
     }
 
     // Opens the picker and waits for its page to be ready.
-    static void OpenPicker(TForm1& form) {
+    static void OpenPicker(TestForm& form) {
         QSignalSpy loaded(form.WebBrowser1, &QWebEngineView::loadFinished);
         form.Button29->click();
         QVERIFY(form.Panel5->isVisible());
@@ -95,7 +94,7 @@ class MapFaceTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(Script(form, "typeof map !== 'undefined' && map._loaded === true").toBool(), 10000);
     }
 
-    static QVariant Script(TForm1& form, const QString& code) {
+    static QVariant Script(TestForm& form, const QString& code) {
         QVariant result;
         bool done = false;
         form.WebBrowser1->page()->runJavaScript(code, [&](const QVariant& v) {
@@ -109,7 +108,7 @@ class MapFaceTest : public QObject {
 
     // A click on the map at a position, as the user's mouse would give it: a DOM click event
     // that the page's own handler turns into a marker and the inputs "lat" and "lng".
-    static void ClickMap(TForm1& form, double latitude, double longitude) {
+    static void ClickMap(TestForm& form, double latitude, double longitude) {
         Script(form, QStringLiteral("(function () {"
                                     "  var p = map.latLngToContainerPoint(L.latLng(%1, %2));"
                                     "  var box = document.getElementById('map').getBoundingClientRect();"

@@ -23,10 +23,10 @@
 #include <QWebEngineView>
 #include <memory>
 
-#include "app/window/ring_shape.h"
+#include "app/window/view/ring_shape.h"
 #include "app/window/application_setup.h"
-#include "app/window/japanese_look.h"
-#include "app/window/tform1.h"
+#include "app/window/shared/japanese_look.h"
+#include "test_form.h"
 #include "base/date_value.h"
 #include "library/cp932_text.h"
 #include "library/split_fields.h"
@@ -52,8 +52,8 @@ class WindowTest : public QObject {
         return e;
     }
 
-    std::unique_ptr<TForm1> Start(int online = 0) {
-        auto form = std::make_unique<TForm1>(Environment(online), nullptr, [this](TForm1& f) {
+    std::unique_ptr<TestForm> Start(int online = 0) {
+        auto form = std::make_unique<TestForm>(Environment(online), nullptr, [this](TForm1& f) {
             f.messageSink = [this](const QString& text) { messages_ << text; };
             f.questionSink = [this](const QString& text) {
                 messages_ << text;
@@ -74,7 +74,7 @@ class WindowTest : public QObject {
         return lines;
     }
 
-    static QString SelectLine(TForm1& form, const QString& name) {
+    static QString SelectLine(TestForm& form, const QString& name) {
         for (int i = 0; i < form.ComboBox3->count(); ++i) {
             if (form.ComboBox3->itemText(i).startsWith(name)) return form.ComboBox3->itemText(i);
         }
@@ -82,7 +82,7 @@ class WindowTest : public QObject {
     }
 
     // With TOVENKA_SCREENSHOT_DIR set, the window's client area is kept as a PNG there.
-    static void SaveScreenshot(TForm1& form, const char* name) {
+    static void SaveScreenshot(TestForm& form, const char* name) {
         const QString folder = qEnvironmentVariable("TOVENKA_SCREENSHOT_DIR");
         if (folder.isEmpty()) return;
         QApplication::processEvents();
@@ -130,7 +130,7 @@ class WindowTest : public QObject {
     }
 
     // Moves the mouse over the window to a point of the track and returns that point's index.
-    static int PointAtTrack(TForm1& form) {
+    static int PointAtTrack(TestForm& form) {
         const Track& track = form.track();
         int k = 0;
         while (k + 1 < track.trackCount && !(track.trackX[k] > 140 && track.trackX[k] < 860 && track.trackY[k] > 60 &&
@@ -142,7 +142,7 @@ class WindowTest : public QObject {
         return k;
     }
 
-    static void Choose(TForm1& form, const QString& name) {
+    static void Choose(TestForm& form, const QString& name) {
         const QString line = SelectLine(form, name);
         QVERIFY2(!line.isEmpty(), qPrintable(name));
         form.ComboBox3->setCurrentText(line);
@@ -279,7 +279,7 @@ private Q_SLOTS:
         QVERIFY(form->Button10->isEnabled());
     }
 
-    static QStringList DayList(const TForm1& form) {
+    static QStringList DayList(const TestForm& form) {
         QStringList days;
         for (int i = 0; i < form.ComboBox1->count(); ++i) days << form.ComboBox1->itemText(i);
         return days;

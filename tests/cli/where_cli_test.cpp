@@ -48,7 +48,8 @@ TEST(WhereCli, TheSunsLineWithItsFields) {
         EXPECT_EQ(p["elev"], 0.0);
         EXPECT_GE(p["time"].get<std::string>(), "15:30:00");
         EXPECT_LE(p["time"].get<std::string>(), "17:20:00");
-        EXPECT_TRUE(p["summitVisible"].is_null());
+        // The region grid beside the tool reaches about 20 km east: beyond it nothing is said.
+        EXPECT_EQ(p["summitVisible"].is_null(), p["distanceKm"].get<double>() > 25);
         EXPECT_LT(std::fabs(p["offsetArcmin"].get<double>()), 0.01);
         EXPECT_EQ(p["band"].size(), 2u);
         EXPECT_FALSE(p.contains("phase"));
@@ -91,6 +92,27 @@ TEST(WhereCli, DistancesWithoutACrossingSayWhy) {
     EXPECT_NE(onGrid[0]["missing"][0]["reason"].get<std::string>().find("terrain grid"), std::string::npos);
 }
 
+// On the region grid beside the tool: each place stands 1.5 m above its ground, the summit's
+// sight is marked, and beyond the grid's edge the places have no ground.
+TEST(WhereCli, OnTheGround) {
+    const auto lines = Lines({"where", "2027/02/04", "--height", "ground", "--above-ground", "1.5", "--terrain",
+                              "region", "--from-km", "8", "--to-km", "24", "--step-km", "4"});
+    ASSERT_EQ(lines.size(), 1u);
+    const auto& j = lines[0];
+    ASSERT_EQ(j["points"].size(), 4u);
+    for (const auto& p : j["points"]) {
+        EXPECT_GT(p["elev"].get<double>(), 900.0);  // the foot of the mountain east of it
+        EXPECT_TRUE(p["summitVisible"].is_boolean());
+    }
+    ASSERT_EQ(j["missing"].size(), 1u);
+    EXPECT_EQ(j["missing"][0]["distanceKm"], 24.0);
+    EXPECT_NE(j["missing"][0]["reason"].get<std::string>().find("no ground height"), std::string::npos);
+    // At a fixed height the same terrain marks the summit's sight where it holds the whole way:
+    // from sea level inside the mountain's foot the ground hides it.
+    const auto fixed = Lines({"where", "2027/02/04", "--terrain", "region", "--from-km", "12", "--to-km", "12"});
+    EXPECT_EQ(fixed[0]["points"][0]["summitVisible"], false);
+}
+
 TEST(WhereCli, BadInputIsRefused) {
     const std::vector<std::vector<std::string>> cases = {
         {"where", "2101/01/01"},                                // outside the precise model's years
@@ -111,7 +133,9 @@ TEST(WhereCli, BadInputIsRefused) {
         {"where", "2027/02/04", "--target", "summit"},
         {"where", "2027/02/04", "--height", "high"},
         {"where", "2027/02/04", "--above-ground", "2"},          // needs --height ground
-        {"where", "2027/02/04", "--height", "ground"},          // no terrain source yet
+        {"where", "2027/02/04", "--height", "ground", "--above-ground", "-1"},
+        {"where", "2027/02/04", "--height", "ground", "--terrain", "/nonexistent/terrain"},
+        {"where", "2027/02/04", "--height", "20000"},
     };
     for (const auto& args : cases) ExpectRefused(args);
 }

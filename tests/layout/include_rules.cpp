@@ -26,27 +26,37 @@ const std::map<std::string, std::set<std::string>>& ComputationOrder() {
     return order;
 }
 
-enum class Layer { computation, draw, window, cli, main, unknown };
+enum class Layer { computation, draw, window, cli, unknown };
 
-// A folder node: "terrain", "terrain/draw", "app/window", "cli"; main.cpp counts as its own.
+// The window's shell, which composes the panels: the only folder that includes its headers.
+const std::string shellFolder = "app/window";
+// The parts every panel and the shell share (the window's state, settings, the look).
+const std::string sharedWindowFolder = "app/window/shared";
+
+// A folder node: "terrain", "terrain/draw", "app/window", "app/window/days", "cli". Every
+// subfolder is a node of its own.
 struct Node {
     std::string folder;
     std::string subsystem;
     Layer layer = Layer::unknown;
+    std::string panel;  // "days" for app/window/days and its subfolders; empty elsewhere
 };
 
 Node NodeOfFolder(const std::string& folder) {
-    Node node{folder, folder.substr(0, folder.find('/')), Layer::unknown};
+    Node node{folder, folder.substr(0, folder.find('/')), Layer::unknown, {}};
     const std::string rest = folder.size() > node.subsystem.size() ? folder.substr(node.subsystem.size() + 1) : "";
     if (node.subsystem == "cli" && rest.empty()) node.layer = Layer::cli;
     else if (rest == "draw") node.layer = Layer::draw;
-    else if (rest == "window") node.layer = Layer::window;
+    else if (node.subsystem == "app" && (rest == "window" || rest.rfind("window/", 0) == 0)) node.layer = Layer::window;
     else if (rest.empty() && ComputationOrder().count(node.subsystem)) node.layer = Layer::computation;
+    if (node.layer == Layer::window && folder != shellFolder && folder.rfind(sharedWindowFolder, 0) != 0) {
+        const std::string below = folder.substr(shellFolder.size() + 1);
+        node.panel = below.substr(0, below.find('/'));
+    }
     return node;
 }
 
 Node NodeOfFile(const std::string& path) {
-    if (path == "app/main.cpp") return {"app/main.cpp", "app", Layer::main};
     const std::size_t slash = path.rfind('/');
     return NodeOfFolder(slash == std::string::npos ? std::string() : path.substr(0, slash));
 }
@@ -74,10 +84,8 @@ bool IsQtHeader(const std::string& header) {
     return header.size() > 1 && header[0] == 'Q' && (std::isupper(static_cast<unsigned char>(header[1])) || header[1] == 't');
 }
 
-// What a folder's layer may include of another folder's, or the reason it may not.
-std::string LayerRule(const Node& from, const Node& to) {
-    if (to.layer == Layer::unknown) return "";
-    if (to.layer == Layer::main) return "nothing includes main.cpp";
+// What a layer may include of another layer.
+std::string LayerOrderRule(const Node& from, const Node& to) {
     switch (from.layer) {
     case Layer::computation: {
         if (to.layer != Layer::computation) return "a computation folder includes the " + to.folder + " layer";
@@ -93,9 +101,19 @@ std::string LayerRule(const Node& from, const Node& to) {
         if (to.layer == Layer::window) return "the command-line tool includes the window's " + to.folder;
         return "";
     case Layer::window:
-    case Layer::main:
     case Layer::unknown:
         return "";
+    }
+    return "";
+}
+
+// What a folder's layer may include of another folder's, or the reason it may not.
+std::string LayerRule(const Node& from, const Node& to) {
+    if (to.layer == Layer::unknown) return "";
+    if (std::string why = LayerOrderRule(from, to); !why.empty()) return why;
+    if (to.folder == shellFolder && from.folder != shellFolder) return "the window's shell is included only by itself";
+    if (!to.panel.empty() && from.layer == Layer::window && from.folder != shellFolder && from.panel != to.panel) {
+        return (from.panel.empty() ? from.folder : "the panel " + from.panel) + " includes the panel " + to.panel;
     }
     return "";
 }
@@ -136,11 +154,15 @@ std::vector<Violation> CheckIncludes(const std::vector<SourceFile>& files, const
     };
     for (const SourceFile& file : files) {
         const Node from = NodeOfFile(file.path);
+        if (from.layer == Layer::unknown && from.folder.size() > 7 &&
+            from.folder.compare(from.folder.size() - 7, 7, "/window") == 0) {
+            found.push_back({file.path, 1, "window code lives in " + shellFolder + "/ and its panels' folders"});
+        }
         for (const Include& inc : IncludesOf(file)) {
             if (inc.angled) {
                 if (from.layer == Layer::computation && IsQtHeader(inc.header)) {
                     found.push_back({inc.file, inc.line, "Qt header <" + inc.header + "> in a computation folder"});
-                } else if (from.layer != Layer::window && from.layer != Layer::main && isWidgetHeader(inc.header)) {
+                } else if (from.layer != Layer::window && isWidgetHeader(inc.header)) {
                     found.push_back({inc.file, inc.line, "widget or browser header <" + inc.header + "> outside window/"});
                 }
                 continue;

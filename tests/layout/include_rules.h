@@ -1,6 +1,8 @@
 #pragma once
 // The rules for which folder of src/ may include which: the computation folders in one
-// direction, no Qt in them, widgets and the browser engine only in window/ folders and main.cpp.
+// direction, no Qt in them, widgets and the browser engine only in app/window/ and its folders;
+// no cycle between folders (each subfolder a node of its own), no panel reaching into another
+// panel's folder, and the window's shell included only by itself.
 #include <functional>
 #include <string>
 #include <vector>

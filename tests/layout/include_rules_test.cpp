@@ -48,9 +48,11 @@ TEST(IncludeRules, AllowedIncludesPass) {
         {"web/page.cpp", "#include \"terrain/grid.h\"\n"},
         {"terrain/draw/render.cpp", "#include <QImage>\n#include \"terrain/grid.h\"\n#include \"alignment/search.h\"\n"},
         {"alignment/draw/track.cpp", "#include \"terrain/draw/render.h\"\n"},
-        {"library/window/tform1_library.cpp", "#include <QWidget>\n#include \"app/window/tform1.h\"\n"},
-        {"app/window/tform1.h", "#include <QWebEngineView>\n#include \"library/refresh.h\"\n"},
-        {"app/main.cpp", "#include <QWidget>\n#include \"app/window/tform1.h\"\n"},
+        {"app/window/days/days_panel.cpp", "#include <QWidget>\n#include \"app/window/shared/window_state.h\"\n"},
+        {"app/window/days/days_panel.h", "#include \"app/window/shared/window_state.h\"\n#include \"library/refresh.h\"\n"},
+        {"app/window/shared/window_state.h", "#include <QObject>\n#include \"app/paths.h\"\n"},
+        {"app/window/tform1.h", "#include <QWebEngineView>\n#include \"app/window/days/days_panel.h\"\n"},
+        {"app/window/main.cpp", "#include <QWidget>\n#include \"app/window/tform1.h\"\n"},
         {"cli/render.cpp", "#include <QImage>\n#include \"terrain/draw/render.h\"\n#include \"library/refresh.h\"\n"},
     };
     EXPECT_EQ(Report(CheckIncludes(files, FixtureWidgetHeader)), "");
@@ -80,8 +82,17 @@ TEST(IncludeRules, EachBreachNamesItsFileAndLine) {
          "library/orders.cpp:1: a computation folder includes the app/window layer"},
         {"draw folder reaching into the window", {{"alignment/draw/track.cpp", "#include \"app/window/ring.h\"\n"}},
          "alignment/draw/track.cpp:1: a draw folder includes app/window"},
-        {"command-line tool reaching into the window", {{"cli/app.cpp", "#include \"web/window/picker.h\"\n"}},
-         "cli/app.cpp:1: the command-line tool includes the window's web/window"},
+        {"command-line tool reaching into the window", {{"cli/app.cpp", "#include \"app/window/map/picker.h\"\n"}},
+         "cli/app.cpp:1: the command-line tool includes the window's app/window/map"},
+        {"one panel reaching into another", {{"app/window/map/map_panel.cpp", "#include \"app/window/days/days_panel.h\"\n"}},
+         "app/window/map/map_panel.cpp:1: the panel map includes the panel days"},
+        {"the shared window parts reaching into a panel",
+         {{"app/window/shared/window_state.cpp", "#include \"app/window/view/view_panel.h\"\n"}},
+         "app/window/shared/window_state.cpp:1: app/window/shared includes the panel view"},
+        {"a panel including the shell", {{"app/window/view/view_panel.cpp", "#include \"app/window/tform1.h\"\n"}},
+         "app/window/view/view_panel.cpp:1: the window's shell is included only by itself"},
+        {"window handlers outside app/window", {{"library/window/tform1_library.cpp", "#include \"library/orders.h\"\n"}},
+         "library/window/tform1_library.cpp:1: window code lives in app/window/ and its panels' folders"},
         {"drawing from a computation folder", {{"library/list.cpp", "#include \"terrain/draw/render.h\"\n"}},
          "library/list.cpp:1: a computation folder includes the terrain/draw layer"},
     };
@@ -90,6 +101,18 @@ TEST(IncludeRules, EachBreachNamesItsFileAndLine) {
         const std::string report = Report(CheckIncludes(c.files, FixtureWidgetHeader));
         EXPECT_EQ(report.rfind(c.expected, 0), 0u) << report;
     }
+}
+
+// A subfolder is a node of its own: a program entry beside the paths that includes the window,
+// whose shell includes the paths, closes a cycle between app/ and app/window/.
+TEST(IncludeRules, AFolderAndItsSubfolderCloseACycle) {
+    const std::vector<SourceFile> files{
+        {"app/main.cpp", "#include \"app/window/tform1.h\"\n"},
+        {"app/window/tform1.h", "#include \"app/modes.h\"\n"},
+    };
+    const std::string report = Report(CheckIncludes(files, FixtureWidgetHeader));
+    EXPECT_NE(report.find("app/main.cpp:1: include cycle between folders app and app/window"), std::string::npos) << report;
+    EXPECT_NE(report.find("app/window/tform1.h:1: include cycle between folders app/window and app"), std::string::npos) << report;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "base/date_value.h"
+#include "library/precise_library_search.h"
 
 namespace tovenka {
 namespace {
@@ -166,6 +167,15 @@ TEST(CollectCalendarEntries, ReportsProgressAndStopsWhenCancelled) {
     EXPECT_TRUE(stopped.cancelled);
     EXPECT_TRUE(stopped.entries.empty());
     EXPECT_LE(searched, 6);
+}
+
+// The precise model ends with 2100: a year from 2100/01/02 is cut there, and its days before
+// the end are still found.
+TEST(PreciseLibrarySearch, AYearReachingPast2100IsCutNotEmptied) {
+    const GeoPoint tanuki{35.345873f, 138.558366f, 669.0f};
+    const std::vector<AlignmentDay> days = PreciseLibraryAlignmentSearch()(tanuki, EncodeDate(2100, 1, 2));
+    ASSERT_FALSE(days.empty());
+    for (const AlignmentDay& day : days) EXPECT_LE(day.date, EncodeDate(2100, 12, 31));
 }
 
 TEST(CollectCalendarEntries, SearchesEveryUsablePosition) {

@@ -52,8 +52,8 @@ protected:
     std::string path_;
 };
 
-// Issue's first fault, as it happened: the window's copy is from before an appended line and a
-// refresh to 2031; its edit of one description keeps both.
+// A window's start-up copy from before an appended line and a refresh to 2031: its edit of one
+// description keeps both (it used to write its copy over them).
 TEST_F(LibraryService_, AnEditOnAnOldCopyKeepsWhatOthersWrote) {
     LibraryService window(path_);
     ASSERT_TRUE(window.Open().status.ok);

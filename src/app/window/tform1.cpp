@@ -2,6 +2,7 @@
 #include "app/window/tform1.h"
 
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QDate>
@@ -46,6 +47,11 @@ double TForm1::Today() const {
     if (environment_.today > 0) return environment_.today;
     const QDate d = QDate::currentDate();
     return EncodeDate(d.year(), d.month(), d.day());
+}
+
+QString TForm1::AskSaveName(const QString& fileName, const QString& title, const QString& filter) {
+    const QString suggested = QString::fromStdString(environment_.documentsFolder) + QLatin1Char('/') + fileName;
+    return saveNameSink ? saveNameSink(suggested) : QFileDialog::getSaveFileName(this, title, suggested, filter);
 }
 
 namespace {
@@ -102,25 +108,13 @@ void TForm1::ShowStartupReport() {
 void TForm1::paintEvent(QPaintEvent*) {
     {
         QPainter painter(this);
-        PaintView(painter);
+        view_->Paint(painter);
     }
     if (firstPaintMs_ < 0) {
         firstPaintMs_ = MillisecondsSinceProgramStart();
         LogPhase("first-paint", firstPaintMs_);
         // Once this paint is on the screen.
         QTimer::singleShot(0, this, [this] { StartBrowsers(); });
-    }
-}
-
-void TForm1::PaintView(QPainter& painter) {
-    if (viewPicture_.isNull()) return;  // nothing is drawn before the first view
-    painter.drawImage(0, 0, viewPicture_);
-    if (state_.sun.sunOverlayShown > 0 && !sunOverlay_.isNull()) {
-        // The sun's overlay is ANDed (white leaves the picture as it is; its black drawing shows);
-        // the moon's, with its colours, lies over the picture where it is not transparent.
-        if (!sunOverlay_.hasAlphaChannel()) painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-        painter.drawImage(0, 0, sunOverlay_);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
 }
 
@@ -140,34 +134,24 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::ConnectHandlers() {
-    connect(ComboBox3, &QComboBox::activated, this, [this] { ComboBox3Change(); });
-    connect(ComboBox3->lineEdit(), &QLineEdit::returnPressed, this, [this] { ComboBox3Change(); });
-    connect(RadioButton5, &QRadioButton::clicked, this, [this] { RadioButton5Click(); });
-    connect(RadioButton6, &QRadioButton::clicked, this, [this] { RadioButton6Click(); });
-    connect(RadioButton7, &QRadioButton::clicked, this, [this] { RadioButton7Click(); });
-    connect(Button12, &QPushButton::clicked, this, [this] { Button12Click(); });
-    connect(Button42, &QPushButton::clicked, this, [this] { Button42Click(); });
-    connect(Button44, &QPushButton::clicked, this, [this] { Button44Click(); });
-    connect(Button45, &QPushButton::clicked, this, [this] { Button45Click(); });
-    connect(Button13, &QPushButton::clicked, this, [this] { Button13Click(); });
-    connect(Button34, &QPushButton::clicked, this, [this] { ShowHelp(); });
-    connect(Button38, &QPushButton::clicked, this, [this] { ShowHelp(); });
-    connect(UpDown1, &QSpinBox::valueChanged, this, [this] { FrameLensPreview(); });
-    connect(Button31, &QPushButton::clicked, this, [this] { Button31Click(); });
-    connect(Button37, &QPushButton::clicked, this, [this] { Button37Click(); });
-    connect(Button41, &QPushButton::clicked, this, [this] { Button41Click(); });
-    connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
+    library_->Connect();
+    connect(library_, &LibraryPanel::listChosen, this, [this] { ComboBox3Change(); });
+    connect(library_, &LibraryPanel::dateListChosen, this, [this] { ShowViewpointAndMiniMap(); });
+    connect(library_, &LibraryPanel::entryDeleted, this, [this] { ShowViewpointAndMiniMap(); });
+    connect(library_, &LibraryPanel::entryEdited, this, [this](const std::string& name) { EntryEdited(name); });
+    connect(register_, &RegisterPanel::helpClicked, this, [this] { ShowHelp(); });
+    connect(register_, &RegisterPanel::registerClicked, this, [this] { Button31Click(); });
+    connect(register_, &RegisterPanel::cancelClicked, this, [this] { Button37Click(); });
+    connect(register_, &RegisterPanel::redrawClicked, this, [this] { Button41Click(); });
+    connect(register_, &RegisterPanel::searchDaysClicked, this, [this] { Button9Click(); });
+    connect(register_, &RegisterPanel::pointerEntered, this, [this] { HideScrubMarker(); });
     ConnectPickerHandlers();
     ConnectAlignmentHandlers();
-    connect(Button39, &QPushButton::clicked, this, [this] { Button39Click(); });
-    connect(Button40, &QPushButton::clicked, this, [this] { Button40Click(); });
-    connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    connect(MonthCalendar1, &QCalendarWidget::clicked, this, [this] { MonthCalendar1Click(); });
+    connect(register_, &RegisterPanel::sunTimesClicked, this, [this] { Button40Click(); });
+    connect(register_, &RegisterPanel::hideSunClicked, this, [this] { Button4Click(); });
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Image2 && PreviewMouseEvent(event)) return true;
     if (watched == Button32 && event->type() == QEvent::MouseButtonPress) {
         // The "?" reacts on pressing: the left button opens the help, any other the home page.
         const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -179,9 +163,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         OpenHomePage(true);
         return true;
     }
-    // The pointer can jump from the track straight onto a control: entering the panel that holds
-    // it ends the read-out as moving over the panel does.
-    if ((watched == Panel7 || watched == Panel8) && event->type() == QEvent::Enter) HideScrubMarker();
     if (watched == Panel4) {
         if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) Panel4MouseMove();
         if (event->type() == QEvent::MouseButtonRelease) Panel4Click();

@@ -9,132 +9,18 @@
 #include <type_traits>
 #include <variant>
 
-#include "app/window/japanese_look.h"
-#include "app/window/ring_shape.h"
+#include "app/window/choices/choices_panel.h"
+#include "app/window/days/days_panel.h"
+#include "app/window/information/information_panel.h"
+#include "app/window/library/library_panel.h"
+#include "app/window/map/map_panel.h"
+#include "app/window/register/register_panel.h"
+#include "app/window/shared/control_rows.h"
+#include "app/window/shared/japanese_look.h"
 #include "app/window/tform1.h"
 
 namespace tovenka {
 namespace {
-
-// Colours of the panels (the standard Windows system colours they were designed with).
-const QColor menuColour(240, 240, 240);
-const QColor moneyGreen(192, 220, 192);
-const QColor grey(128, 128, 128);
-const QColor inactiveBorder(244, 247, 252);
-const QColor light3D(227, 227, 227);
-const QColor linkBlue(0, 0, 255);
-
-// What a row asks of its control beyond name, place and caption.
-enum ControlFlag : unsigned {
-    hidden = 1u << 0,
-    disabled = 1u << 1,
-    small = 1u << 2,      // 11 px: captions that must fit the narrow boxes they were designed for
-    bold = 1u << 3,       // 15 px bold: the "?" buttons
-    exactBox = 1u << 4,   // a label given its whole rectangle rather than sized to its caption
-};
-
-// The member a control goes to; its type decides what kind of control the row makes.
-using Slot = std::variant<QFrame* TForm1::*, QLabel* TForm1::*, QPushButton* TForm1::*, QLineEdit* TForm1::*,
-                          QComboBox* TForm1::*, QGroupBox* TForm1::*, QRadioButton* TForm1::*, QCheckBox* TForm1::*,
-                          QCalendarWidget* TForm1::*, QSpinBox* TForm1::*, QPlainTextEdit* TForm1::*,
-                          QWebEngineView* TForm1::*>;
-
-// One control: a label without a size is placed at the rectangle's corner and sized to its
-// caption (a width then fixes its width); a panel is filled with its colour.
-struct ControlRow {
-    Slot slot;
-    const char* name;
-    QRect rect;
-    const char* caption = "";
-    const char* hint = "";
-    unsigned flags = 0;
-    QColor colour = {};
-};
-
-void SetPixels(QWidget* widget, int pixels, bool boldFont = false) {
-    QFont f = widget->font();
-    f.setBold(boldFont);
-    f.setPixelSize(pixels);
-    widget->setFont(f);
-}
-
-void SetTextColour(QWidget* widget, const QColor& colour) {
-    QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, colour);
-    p.setColor(QPalette::Text, colour);
-    widget->setPalette(p);
-}
-
-// A caption wider than the room before the next control is drawn closer together (and, where
-// that is not enough, smaller), so that the control does not cover its end.
-void FitCaption(QLabel* label, int room) {
-    QFont f = label->font();
-    const int characters = static_cast<int>(label->text().size());
-    for (int pass = 0; pass < 4 && characters > 0; ++pass) {
-        const int natural = QFontMetrics(f).horizontalAdvance(label->text());
-        if (natural <= room) break;
-        const int squeeze = (natural - room + characters - 1) / characters;
-        if (squeeze <= 3 && pass == 0) {
-            f.setLetterSpacing(QFont::AbsoluteSpacing, -squeeze);
-        } else {
-            f.setLetterSpacing(QFont::AbsoluteSpacing, 0);
-            f.setPixelSize(f.pixelSize() - 1);
-        }
-    }
-    label->setFont(f);
-    label->adjustSize();
-}
-
-template <typename Widget>
-Widget* MakeControl(QWidget* parent, const ControlRow& row) {
-    const QString caption = QString::fromUtf8(row.caption);
-    Widget* w = nullptr;
-    if constexpr (std::is_constructible_v<Widget, QString, QWidget*>) {
-        w = new Widget(caption, parent);
-    } else {
-        w = new Widget(parent);
-    }
-    w->setObjectName(QString::fromLatin1(row.name));
-    if (row.flags & small) SetPixels(w, 11);
-    if (row.flags & bold) SetPixels(w, 15, true);
-    if constexpr (std::is_same_v<Widget, QLabel>) {
-        if (row.flags & exactBox) {
-            w->setGeometry(row.rect);
-        } else {
-            w->move(row.rect.topLeft());
-            w->adjustSize();
-            if (row.rect.width() > 0) w->setFixedWidth(row.rect.width());
-        }
-    } else if (!row.rect.isNull()) {
-        w->setGeometry(row.rect);
-    }
-    if constexpr (std::is_same_v<Widget, QFrame>) {
-        w->setAutoFillBackground(true);
-        QPalette p = w->palette();
-        p.setColor(QPalette::Window, row.colour);
-        w->setPalette(p);
-    }
-    if constexpr (std::is_same_v<Widget, QCalendarWidget>) {
-        w->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-        MakeJapaneseCalendar(w);
-    }
-    if (*row.hint) w->setToolTip(QString::fromUtf8(row.hint));
-    if (row.flags & disabled) w->setEnabled(false);
-    if (row.flags & hidden) w->hide();
-    return w;
-}
-
-// Makes the rows' controls on `parent`, in order (later ones lie above earlier ones).
-void MakeControls(TForm1* form, QWidget* parent, std::initializer_list<ControlRow> rows) {
-    for (const ControlRow& row : rows) {
-        std::visit(
-            [&](auto member) {
-                using Widget = std::remove_pointer_t<std::remove_reference_t<decltype(form->*member)>>;
-                form->*member = MakeControl<Widget>(parent, row);
-            },
-            row.slot);
-    }
-}
 
 using F = TForm1;
 
@@ -145,83 +31,21 @@ void TForm1::CreateControls() {
 
     // --- Control band ---
     MakeControls(this, this, {{&F::Panel4, "Panel4", {0, bandTop, 1135, 338}, "", "", 0, menuColour}});
+    library_ = new LibraryPanel(this, Panel4, window_, *this);
+    days_ = new DaysPanel(Panel4, window_, *this);
     MakeControls(this, Panel4, {
-        {&F::Label5, "Label5", {23, 21, 0, 0}, "ﾋﾞｭｰﾎﾟｲﾝﾄ選択"},
-        {&F::ComboBox3, "ComboBox3", {107, 17, 358, 20}},
-        {&F::GroupBox1, "GroupBox1", {24, 47, 353, 41}, "リストアップ項目"},
-        {&F::Button12, "Button12", {384, 53, 81, 17}, "ﾘｽﾄから抹消"},
-        {&F::Button42, "Button42", {384, 72, 81, 17}, "登録一覧図"},
-        {&F::Button44, "Button44", {296, 192, 68, 20}, "編集", "選んだビューポイントの地名、読み、説明、位置を変更します", small},
-        {&F::Button45, "Button45", {296, 172, 68, 18}, "ｶﾚﾝﾀﾞｰ出力", "ダイヤモンド富士の日をカレンダー（iCalendar）ファイルに書き出します", small},
-        {&F::Label12, "Label12", {22, 93, 450, 0}},
-        {&F::Button10, "Button10", {23, 151, 130, 20}, "ダイヤモンド富士を表示", "この地点からのダイアモンド富士を表示します"},
-        {&F::Button11, "Button11", {163, 151, 130, 20}, "太陽を隠す", "太陽の表示を隠します", disabled},
-        {&F::Button39, "Button39", {336, 151, 130, 20}, "日の出　日の入り計算"},
-        {&F::Button29, "Button29", {22, 193, 130, 20}, "新しいビューポイント", "クリックすると地図を表示。　見たい場所をクリック"},
-        {&F::Button13, "Button13", {163, 192, 130, 20}, "画像ソフト起動", "表示されている画像を画像ソフトで加工、保存"},
         {&F::Button32, "Button32", {368, 192, 33, 20}, "?", "左クリックでHELP表示、右クリックでQuessaのHP表示", bold},
         {&F::Label22, "Label22", {417, 196, 0, 0}, "QuessaのHP", "", small},
-        {&F::Label21, "Label21", {783, 6, 0, 0}, "ﾀﾞｲﾔﾓﾝﾄﾞ富士が見える日", "", hidden},
-        {&F::ComboBox1, "ComboBox1", {803, 25, 90, 20}, "", "太陽が富士山頂に近い日付の状況を表示します", small | hidden},
-        {&F::MonthCalendar1, "MonthCalendar1", {778, 46, 218, 167}, "", "クリックした日付の太陽の位置を計算、表示します", hidden},
-        {&F::Panel6, "Panel6", {832, 0, 170, 46}, "", "", hidden, inactiveBorder},
-        {&F::Panel9, "Panel9", {552, 96, 217, 25}, "", "", hidden, QColor(255, 0, 0)},
-        {&F::Panel10, "Panel10", {480, 17, 287, 199}, "", "", 0, menuColour},
     });
-    MakeControls(this, GroupBox1, {
-        {&F::RadioButton5, "RadioButton5", {8, 16, 129, 17}, "全地域（あいうえお順）", "", small},
-        {&F::RadioButton6, "RadioButton6", {144, 16, 97, 17}, "夕日（日付順）", "", small},
-        {&F::RadioButton7, "RadioButton7", {248, 16, 97, 17}, "朝日（日付順）", "", small},
-    });
-    MakeControls(this, Panel6, {
-        {&F::Label23, "Label23", {8, 1, 160, 0}, "", "", small},
-        {&F::Label24, "Label24", {8, 16, 160, 0}, "", "", small},
-        {&F::Label25, "Label25", {8, 31, 160, 0}, "", "", small},
-        {&F::MoonriseLabel, "MoonriseLabel", {128, 16, 120, 0}, "", "", small | hidden},
-        {&F::MoonsetLabel, "MoonsetLabel", {128, 31, 120, 0}, "", "", small | hidden},
-    });
-    // 計算方式 and 天体, side by side in the strip above the mini-map's frame, clear of every other control.
-    MakeControls(this, Panel4, {{&F::ModelPanel, "ModelPanel", {480, 0, 174, 17}, "", "", 0, menuColour},
-                                {&F::BodyPanel, "BodyPanel", {656, 0, 111, 17}, "", "", 0, menuColour}});
-    MakeControls(this, ModelPanel, {
-        {&F::ModelCaption, "ModelCaption", {2, 2, 0, 0}, "計算方式", "", small},
-        {&F::ModelStandard, "ModelStandard", {58, 0, 56, 17}, "標準", "このプログラム本来の計算（時刻は分単位）", small},
-        {&F::ModelPrecise, "ModelPrecise", {116, 0, 56, 17}, "精密",
-         "太陽の精密な位置、WGS84の地球、大気差と山の稜線で秒単位まで計算します", small},
-    });
-    ModelStandard->setChecked(true);
-    MakeControls(this, BodyPanel, {
-        {&F::BodyCaption, "BodyCaption", {2, 2, 0, 0}, "天体", "", small},
-        {&F::BodySun, "BodySun", {30, 0, 44, 17}, "太陽", "太陽が山頂に重なる日（ダイヤモンド富士）", small},
-        {&F::BodyMoon, "BodyMoon", {76, 0, 34, 17}, "月",
-         "月が山頂に重なる日（パール富士）：月齢と輝面比、月の出と月の入りも。常に精密な計算", small},
-    });
-    BodySun->setChecked(true);
+    days_->MakeDayList(Panel4);
+    MakeControls(this, Panel4, {{&F::Panel9, "Panel9", {552, 96, 217, 25}, "", "", hidden, QColor(255, 0, 0)}});
     MakeControls(this, Panel9, {{&F::Label9Notice, "Panel9Caption", {0, 0, 217, 25}, "インターネットに接続されていません", "", exactBox}});
-    MakeControls(this, Panel10, {{&F::WebBrowser2, "WebBrowser2", {0, 0, 287, 199}}});
+    library_->MakeMiniMap(Panel4);
+    // The day information above the calendar, and the choices above the mini-map's frame.
+    information_ = new InformationPanel(Panel4, window_);
+    window_.RestoreChoices();
+    choices_ = new ChoicesPanel(Panel4, window_);
 
-    ComboBox3->setEditable(true);
-    ComboBox3->setInsertPolicy(QComboBox::NoInsert);
-    {
-        QFont fixed(QStringLiteral("IPAGothic"));
-        fixed.setStyleHint(QFont::Monospace);
-        fixed.setFixedPitch(true);
-        fixed.setPixelSize(12);
-        ComboBox3->setFont(fixed);
-        ComboBox3->view()->setFont(fixed);
-    }
-    {
-        // The day list: wide enough for its dates beside the drop-down arrow.
-        QStyleOptionComboBox option;
-        option.initFrom(ComboBox1);
-        const QSize text(ComboBox1->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00")), ComboBox1->height());
-        ComboBox1->resize(std::max(ComboBox1->width(),
-                                   ComboBox1->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, ComboBox1).width() + 4),
-                          ComboBox1->height());
-    }
-    GroupBox1->setStyleSheet(QStringLiteral("QGroupBox { color: blue; }"));
-    Label12->setMinimumHeight(54);
-    Label12->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Button32->installEventFilter(this);  // reacts on press, to any mouse button
     SetTextColour(Label22, linkBlue);
     {
@@ -231,7 +55,6 @@ void TForm1::CreateControls() {
     }
     Label22->setCursor(Qt::PointingHandCursor);
     Label22->installEventFilter(this);
-    SetTextColour(Label21, linkBlue);
     Label9Notice->setAlignment(Qt::AlignCenter);
     SetTextColour(Label9Notice, Qt::white);
     Panel4->installEventFilter(this);
@@ -240,126 +63,14 @@ void TForm1::CreateControls() {
     Label22->raise();  // the link's last letters reach over the frame's edge
 
     // --- Register panel, over the control band ---
-    MakeControls(this, this, {{&F::Panel7, "Panel7", {0, bandTop, 473, 233}, "", "", hidden, moneyGreen}});
-    MakeControls(this, Panel7, {
-        {&F::Label9, "Label9", {43, 13, 0, 0}, "緯度"},
-        {&F::Label10, "Label10", {129, 13, 0, 0}, "経度"},
-        {&F::Label11, "Label11", {190, 13, 0, 0}, "標高(m)"},
-        {&F::Edit2, "Edit2", {23, 30, 83, 20}, "", "", small},
-        {&F::Edit3, "Edit3", {107, 31, 82, 20}, "", "", small},
-        {&F::Edit21, "Edit21", {190, 31, 49, 20}},
-        {&F::Button41, "Button41", {248, 32, 49, 20}, "再描画"},
-        {&F::Label7, "Label7", {313, 22, 150, 0}, "", "", hidden},
-        {&F::Label8, "Label8", {24, 64, 0, 0}, "地　　　　　　名"},
-        {&F::Edit24, "Edit24", {104, 61, 337, 20}},
-        {&F::Label13, "Label13", {24, 96, 0, 0}, "読み（例：ふじ）"},
-        {&F::Edit25, "Edit25", {104, 90, 337, 20}},
-        {&F::Label6, "Label6", {25, 122, 0, 0}, "説明"},
-        {&F::Edit26, "Edit26", {65, 118, 376, 20}},
-        {&F::Button9, "Button9", {24, 152, 145, 21}, "ダイヤモンドﾞ富士を探す", "ダイアモンド富士が見える日付を自動計算します"},
-        {&F::Button4, "Button4", {184, 152, 121, 21}, "太陽を隠す", "", disabled},
-        {&F::Button40, "Button40", {312, 152, 129, 21}, "日の出　日の入の計算"},
-        {&F::Button34, "Button34", {24, 184, 25, 25}, "?", "HELPを表示します", bold},
-        {&F::Button31, "Button31", {64, 184, 105, 25}, "登　　録", "ライブラリに登録しますをすべて記入してから登録"},
-        {&F::Button33, "Button33", {184, 182, 121, 25}, "場所の再設定"},
-        {&F::Button37, "Button37", {312, 181, 129, 25}, "CANCEL"},
-    });
-    Label7->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label7->setFixedHeight(2 * Label7->fontMetrics().lineSpacing() + 2);  // distance, then azimuth
-    FitCaption(Label8, Edit24->x() - Label8->x() - 2);
-    FitCaption(Label13, Edit25->x() - Label13->x() - 2);
-    Panel7->installEventFilter(this);
+    register_ = new RegisterPanel(this, window_, *this);
 
-    // --- Lens preview, top right of the picture ---
-    MakeControls(this, this, {{&F::Panel8, "Panel8", {756, 0, 260, 201}, "", "", hidden, grey}});
-    MakeControls(this, Panel8, {
-        {&F::Image2, "Image2", {3, 3, 254, 169}, "", "", exactBox},
-        {&F::Label14, "Label14", {6, 178, 0, 0}, "（参考）レンズ焦点距離　　　　　　　　　mm", "", small},
-        {&F::UpDown1, "UpDown1", {128, 176, 62, 20}, "", "", small},  // in the label's gap before "mm"
-    });
-    Panel8->setFrameShape(QFrame::Box);
-    Panel8->setLineWidth(1);
-    Image2->installEventFilter(this);
-    Panel8->installEventFilter(this);
-    SetTextColour(Label14, Qt::white);
-    UpDown1->setRange(30, 1000);
-    UpDown1->setSingleStep(10);
-    UpDown1->setValue(30);
-    // A typed length outside the range becomes the nearest one in range when the typing ends,
-    // so the box never keeps a number the preview is not framed for.
-    UpDown1->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    // --- The view's lens box, ring and yellow box, over the picture and the band ---
+    view_ = new ViewPanel(this, Panel4, window_, *this);
+    connect(view_, &ViewPanel::pointerEnteredLensBox, this, [this] { HideScrubMarker(); });
 
-    // --- Time scrubbing marker and label ---
-    Shape1 = new RingShape(this);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->hide();
-    MakeControls(this, this, {{&F::Memo2, "Memo2", {0, 0, 129, 17}, "", "", hidden}});
-    Memo2->setReadOnly(true);
-    Memo2->setFrame(false);
-    Memo2->setAlignment(Qt::AlignCenter);
-    Memo2->setStyleSheet(QStringLiteral("QLineEdit { background: yellow; border: none; }"));
-    Memo2->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Wide enough for a two-digit hour: "2027/04/03  17:48:10".
-    Memo2->resize(std::max(Memo2->width(), Memo2->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00  00:00:00")) + 8),
-                  Memo2->height());
-
-    // --- Map face ---
-    MakeControls(this, this, {{&F::Panel5, "Panel5", {0, 0, normalClientWidth, normalClientHeight}, "",
-                               "地図をクリックして撮影地点を決定します", hidden, grey}});
-    MakeControls(this, Panel5, {
-        {&F::Label17, "Label17", {10, 12, 0, 0}, "富士山の見えるビューポイントをクリックして緯度、経度、標高を取得します"},
-        {&F::WebBrowser1, "WebBrowser1", {}},
-        {&F::Panel11, "Panel11", {0, 40, 241, 533}, "", "", 0, light3D},
-    });
-    MakeControls(this, Panel11, {
-        {&F::Label18, "Label18", {14, 25, 0, 0}, "緯度"},
-        {&F::Label19, "Label19", {14, 44, 0, 0}, "経度"},
-        {&F::Label20, "Label20", {14, 63, 0, 0}, "標高"},
-        {&F::Label26, "Label26", {43, 25, 120, 0}},
-        {&F::Label27, "Label27", {43, 43, 120, 0}},
-        {&F::Edit23, "Edit23", {43, 61, 70, 20}},
-        {&F::Button43, "Button43", {120, 61, 60, 20}, "再描画"},
-        {&F::Label31, "Label31", {14, 88, 0, 0}, " ﾀﾞｲﾔﾓﾝﾄﾞ富士の見える日　", "", hidden},
-        {&F::Label30, "Label30", {14, 108, 220, 0}, "", "", hidden},
-        {&F::Label32, "Label32", {14, 126, 220, 0}, "", "", hidden},
-        {&F::Button35, "Button35", {14, 147, 210, 24}, "この地点から富士山表示", "タワー等の高い場所では標高を修正してから押してください", disabled},
-        {&F::Button7, "Button7", {14, 176, 170, 24}, "キャンセル"},
-        {&F::Button38, "Button38", {194, 176, 30, 24}, "?", "", bold},
-        {&F::CheckBox1, "CheckBox1", {14, 214, 210, 20}, "日付毎の参考図表示"},
-        {&F::Panel12, "Panel12", {5, 238, 231, 290}, "", "", hidden, light3D},
-    });
-    MakeControls(this, Panel12, {
-        {&F::RadioButton8, "RadioButton8", {10, 4, 80, 18}, "夕日"},
-        {&F::RadioButton9, "RadioButton9", {100, 4, 80, 18}, "朝日"},
-        {&F::Label29, "Label29", {10, 26, 210, 0}},
-        {&F::MonthCalendar2, "MonthCalendar2", {5, 44, 221, 167}},
-        {&F::Memo1, "Memo1", {5, 214, 221, 72}},
-    });
-    MakeControls(this, Panel5, {{&F::Panel13, "Panel13", {0, 43, 255, 30}, "", "", hidden | exactBox}});
-    SetTextColour(Label17, Qt::white);
-    {
-        QFont f = Label17->font();
-        f.setPixelSize(13);
-        Label17->setFont(f);
-        Label17->adjustSize();
-    }
-    WebBrowser1->setToolTip(Label17->text());
-    RadioButton8->setChecked(true);
-    Label30->setWordWrap(true);  // the lookup's failure message takes two lines
-    Label30->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label30->setFixedHeight(2 * Label30->fontMetrics().lineSpacing() + 2);
-    Memo1->setReadOnly(true);
-    Panel13->setAlignment(Qt::AlignCenter);
-    Panel13->setAutoFillBackground(true);
-    {
-        QPalette p = Panel13->palette();
-        p.setColor(QPalette::Window, QColor(255, 0, 0));
-        p.setColor(QPalette::WindowText, Qt::white);
-        Panel13->setPalette(p);
-        QFont f = Panel13->font();
-        f.setPixelSize(19);
-        Panel13->setFont(f);
-    }
+    // --- Map face, over everything ---
+    map_ = new MapPanel(this, Panel4, window_, *this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -15,15 +15,13 @@
 
 #include "app/window/connectivity.h"
 #include "app/links.h"
-#include "app/window/ring_shape.h"
-#include "app/window/settings.h"
+#include "app/window/shared/settings.h"
 #include "app/window/tform1.h"
 #include "base/phase_timing.h"
 #include "library/library_refresh.h"
 #include "library/entry_fields.h"
 #include "library/split_fields.h"
 #include "library/viewpoint_lookup.h"
-#include "terrain/draw/cloud_picture.h"
 #include "web/page_file.h"
 
 namespace tovenka {
@@ -47,10 +45,8 @@ void TForm1::FormCreate() {
     state_.paths = MakeAppPaths(ChooseLibraryFolder(), environment_.documentsFolder,
                                 environment_.resourceFolder.empty() ? environment_.programFolder : environment_.resourceFolder);
     state_.terrain.grid = LoadEmbeddedHeightGrid();
-    cloudPicture_ = LoadCloudPicture();
+    view_->LoadCloudPicture();
     state_.viewpoint.lastName = ReadLastViewpoint();
-    (ReadPreciseModelChosen() ? ModelPrecise : ModelStandard)->setChecked(true);
-    (ReadMoonChosen() ? BodyMoon : BodySun)->setChecked(true);
 
     // The library, its remembered entry (or the first complete one), and its dates brought up
     // to date before anything is listed: read, refreshed and written under the library's lock.
@@ -74,31 +70,17 @@ void TForm1::FormCreate() {
     libraryLock.reset();
     state_.library.readingOrder = BuildReadingOrder(state_.library.entries);
     state_.library.dateOrders = BuildDateOrders(state_.library.entries);
-    {
-        const QSignalBlocker blocker(RadioButton5);
-        RadioButton5->setChecked(true);
-    }
-    RadioButton5Click();
-    LookUpViewpoint(state_.viewpoint.lastName);
-    {
-        const QSignalBlocker blocker(ComboBox3);
-        ComboBox3->setEditText(QString::fromStdString(
-            SelectionLine(state_.viewpoint.lastName, state_.viewpoint.firstDate, SelectionForm::AtStartUp)));
-    }
+    library_->CheckByReading();
+    library_->ShowByReading();
 
     // The mini-map's browser view starts the browser engine when it is first shown: it waits for
     // StartBrowsers, after the first paint.
-    WebBrowser2->hide();
+    library_->HoldMiniMap();
     // The normal face, centred, and the map panel laid out for it.
     ApplyWindowMode();
     const QSize screen = ScreenSize(this);
     mapBounds_ = InitialMapWindowBounds(screen.width(), screen.height());
-    const MapFaceLayout l = StartupMapFaceLayout(normalClientWidth, Panel11->width(), Panel13->width());
-    WebBrowser1->setGeometry(l.webBrowser1.left, l.webBrowser1.top, l.webBrowser1.width, l.webBrowser1.height);
-    Panel13->move(l.panel13Left, l.panel13Top);
-    Panel11->setGeometry(l.panel11.left, l.panel11.top, l.panel11.width, l.panel11.height);
-    Memo1->setPlainText(QStringLiteral("指定した日付にﾀﾞｲﾔﾓﾝﾄﾞ富士が見える概略の場所を表示しています。\r\n"
-                                       "想定標高を５０ｍで計算していますので高い山などでは地図をクリックして標高、日付を確認してください。"));
+    map_->LayOutAtStart(normalClientWidth);
     ConnectHandlers();
     PrepareFirstView();
 
@@ -111,35 +93,22 @@ void TForm1::PrepareFirstView() {
     state_.sun.alignmentViewActive = false;
     state_.terrain.view.viewWidth = width();
     state_.terrain.view.viewHeight = height();
-    LayOutPreview();
+    view_->LayOutPreview();
     {
         const PhaseTimer timer("first-render");
-        ShowSelectedViewpoint();
+        // The remembered entry, with its dates as the refresh left them.
+        SelectViewpoint(state_.viewpoint.lastName);
+        library_->ShowEntryInList(SelectionForm::AtStartUp);
     }
     // The mini-map follows once the window has been painted (StartBrowsers).
-    ResetPickerPage();
+    map_->ResetPickerPage();
 }
 
 void TForm1::StartBrowsers() {
     if (browsersStarted_) return;
     browsersStarted_ = true;
     const PhaseTimer timer("browser-start");
-    WebBrowser2->show();
-    ShowMiniMap(false);
-}
-
-void TForm1::EnsurePickerBrowser() {
-    if (pickerBrowserReady_) return;
-    pickerBrowserReady_ = true;
-    SetUpPickerBrowser();
-}
-
-void TForm1::ResetPickerPage() {
-    // A picker page left over from an earlier run is removed; one that cannot be removed is shown.
-    if (!DeletePageIfExists(state_.paths.pickerPagePath) && online_) {
-        EnsurePickerBrowser();
-        WebBrowser1->load(QUrl::fromLocalFile(QString::fromStdString(state_.paths.pickerPagePath)));
-    }
+    library_->StartMiniMap();
 }
 
 void TForm1::RefreshLibraryWithProgress() {
@@ -192,9 +161,9 @@ std::unique_ptr<LibraryLock> TForm1::WaitForLibraryLock(const std::string& libra
 }
 
 void TForm1::FormClose() {
-    SaveLastViewpoint(ComboBox3->currentText().toStdString());
-    viewPicture_ = QImage();
-    sunOverlay_ = QImage();
+    SaveLastViewpoint(library_->ListText().toStdString());
+    view_->Forget();
+    window_.overlay = QImage();
     RemoveIfExists(state_.paths.miniMapPagePath);
     RemoveIfExists(state_.paths.pickerPagePath);
     RemoveIfExists(state_.paths.elevationReplyPath);
@@ -229,23 +198,17 @@ void TForm1::FormResize() {
         if (width() != normalClientWidth || height() != normalClientHeight) resize(normalClientWidth, normalClientHeight);
         return;
     }
-    if (!Panel5) return;
-    const MapFaceLayout l =
-        LayOutMapFace(width(), height(), frameGeometry().width(), Panel11->width(), Label17->width(), Panel13->width());
-    Panel5->setGeometry(l.panel5.left, l.panel5.top, l.panel5.width, l.panel5.height);
-    WebBrowser1->setGeometry(l.webBrowser1.left, l.webBrowser1.top, l.webBrowser1.width, l.webBrowser1.height);
-    Panel11->setGeometry(l.panel11.left, l.panel11.top, l.panel11.width, l.panel11.height);
-    Label17->move(l.label17Left, Label17->y());
-    Panel13->move(l.panel13Left, l.panel13Top);
+    if (map_) map_->LayOut(width(), height(), frameGeometry().width());
 }
 
 void TForm1::FormShow() {
-    WebBrowser2->setGeometry(0, 0, Panel10->width(), Panel10->height());
+    library_->FitMiniMap();
 }
 
 void TForm1::CheckOnline() {
     online_ = environment_.onlineOverride >= 0 ? environment_.onlineOverride == 1 : ProbeOnline();
-    Button29->setEnabled(online_);
+    map_->SetOnline(online_);
+    library_->SetOnline(online_);
     Panel9->setVisible(!online_);
 }
 
@@ -259,8 +222,7 @@ void TForm1::OpenHomePage(bool withTrailingSlash) {
 }
 
 void TForm1::Panel4MouseMove() {
-    Shape1->hide();
-    Memo2->hide();
+    view_->HideReadOut();
 }
 
 void TForm1::Panel4Click() { QApplication::beep(); }

@@ -1,4 +1,4 @@
-#include "app/window/ring_shape.h"
+#include "app/window/view/ring_shape.h"
 
 #include <QPainter>
 

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "app/window/settings.h"
+#include "app/window/shared/settings.h"
 #include "app/window/tform1.h"
 #include "library/viewpoint_library.h"
 

@@ -7,7 +7,7 @@
 #include "app/app_paths.h"
 #include "app/window/application_setup.h"
 #include "app/window/connectivity.h"
-#include "app/window/japanese_look.h"
+#include "app/window/shared/japanese_look.h"
 #include "app/window/tform1.h"
 #include "base/phase_timing.h"
 #include "base/vector_state.h"

@@ -1,4 +1,4 @@
-#include "app/window/japanese_look.h"
+#include "app/window/shared/japanese_look.h"
 
 #include <QBoxLayout>
 #include <QFont>

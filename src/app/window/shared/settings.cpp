@@ -1,7 +1,8 @@
-#include "app/window/settings.h"
+#include "app/window/shared/settings.h"
 
 #include <QSettings>
 
+#include "base/choices.h"
 #include "library/library_orders.h"
 
 namespace tovenka {
@@ -39,29 +40,30 @@ void SaveLibraryChoice(const std::string& libraryPath, LibraryChoice choice) {
 
 namespace {
 
-// A choice between two kept as one of two words under Window/`key`: whether the word stored is
-// `second` (anything else, or nothing, reads as the first).
-bool ReadSecondChosen(const QString& key, const QString& second) {
-    QSettings settings(QStringLiteral("Tovenka"), QStringLiteral("Tovenka"));
-    return settings.value(QStringLiteral("Window/") + key).toString() == second;
-}
-
-void SaveChoice(const QString& key, bool secondChosen, const QString& first, const QString& second) {
-    QSettings settings(QStringLiteral("Tovenka"), QStringLiteral("Tovenka"));
-    settings.setValue(QStringLiteral("Window/") + key, secondChosen ? second : first);
-    settings.sync();
-}
+// The settings key of each choice, under group "Window".
+QString KeyOf(Body) { return QStringLiteral("Window/body"); }
+QString KeyOf(Model) { return QStringLiteral("Window/model"); }
 
 }  // namespace
 
-bool ReadPreciseModelChosen() { return ReadSecondChosen(QStringLiteral("model"), QStringLiteral("precise")); }
-
-void SavePreciseModelChosen(bool precise) {
-    SaveChoice(QStringLiteral("model"), precise, QStringLiteral("standard"), QStringLiteral("precise"));
+template <class Choice>
+Choice ReadChoice(Choice fallback) {
+    QSettings settings(QStringLiteral("Tovenka"), QStringLiteral("Tovenka"));
+    const std::string stored = settings.value(KeyOf(fallback)).toString().toStdString();
+    return ChoiceFromSetting<Choice>(stored).value_or(fallback);
 }
 
-bool ReadMoonChosen() { return ReadSecondChosen(QStringLiteral("body"), QStringLiteral("moon")); }
+template <class Choice>
+void SaveChoice(Choice choice) {
+    QSettings settings(QStringLiteral("Tovenka"), QStringLiteral("Tovenka"));
+    const std::string_view name = SettingOf(choice);
+    settings.setValue(KeyOf(choice), QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    settings.sync();
+}
 
-void SaveMoonChosen(bool moon) { SaveChoice(QStringLiteral("body"), moon, QStringLiteral("sun"), QStringLiteral("moon")); }
+template Body ReadChoice(Body);
+template Model ReadChoice(Model);
+template void SaveChoice(Body);
+template void SaveChoice(Model);
 
 }  // namespace tovenka

@@ -44,8 +44,8 @@ struct LibraryState {
     std::string firstDateListLine;
 };
 
-// The sun display.
-struct SunState {
+// The day shown, its track and the days found.
+struct DayState {
     double selectedDate = 0.0;        // date value of the day shown
     std::int32_t calendarMode = 0;    // 1: calendar clicks draw the day's track; 0: sunrise and sunset
     std::int32_t riseMode = 0;        // 1: sunrise side, 0: sunset side
@@ -60,7 +60,7 @@ struct AppState {
     ViewpointState viewpoint;
     TerrainState terrain;
     LibraryState library;
-    SunState sun;
+    DayState sun;  // the day shown and its track
 };
 
 }  // namespace tovenka

@@ -19,14 +19,12 @@ enum class LibraryChoice { none, copy, original };
 LibraryChoice ReadLibraryChoice(const std::string& libraryPath);
 void SaveLibraryChoice(const std::string& libraryPath, LibraryChoice choice);
 
-// The model chosen under 計算方式: group "Window", key "model", "precise" for 精密; anything else,
-// or nothing stored, is the program's own model.
-bool ReadPreciseModelChosen();
-void SavePreciseModelChosen(bool precise);
-
-// The body chosen under 天体: group "Window", key "body", "moon" for 月; anything else, or nothing
-// stored, is the sun.
-bool ReadMoonChosen();
-void SaveMoonChosen(bool moon);
+// The choices under 計算方式 and 天体: group "Window", keys "model" and "body", each stored as its
+// settings name ("standard" or "precise", "sun" or "moon"); anything else, or nothing stored,
+// reads as `fallback`.
+template <class Choice>
+Choice ReadChoice(Choice fallback);
+template <class Choice>
+void SaveChoice(Choice choice);
 
 }  // namespace tovenka
