@@ -1,4 +1,4 @@
-// The precise model per viewpoint: a year's search (point and skyline targets), the skyline
+// The precise model per viewpoint: a year's search (point, skyline and summit's top), the skyline
 // itself, and the full sun chain the search samples sparsely; two years of the moon's search,
 // its day track and its full chain.
 #include <benchmark/benchmark.h>
@@ -9,6 +9,7 @@
 #include "base/constants.h"
 #include "astro/precise_sun.h"
 #include "terrain/skyline.h"
+#include "terrain/summit_top.h"
 
 namespace {
 
@@ -54,6 +55,17 @@ void BM_PreciseSearchSkyline(benchmark::State& state) {
     }
 }
 
+// A year's search aimed at the middle of the summit's top, the wider skyline and the top included.
+void BM_PreciseSearchSummit(benchmark::State& state) {
+    const PreciseViewpoint& v = preciseViewpoints[state.range(0)];
+    const HeightGrid grid = LoadEmbeddedHeightGrid();
+    state.SetLabel(v.label);
+    for (auto _ : state) {
+        const SkylineTop seen = ComputeSkylineTop(grid, v.point);
+        benchmark::DoNotOptimize(SearchPreciseAlignments(YearFrom2027(v.point, SummitTarget(seen.skyline, seen.top))));
+    }
+}
+
 void BM_PreciseSkyline(benchmark::State& state) {
     const PreciseViewpoint& v = preciseViewpoints[state.range(0)];
     const HeightGrid grid = LoadEmbeddedHeightGrid();
@@ -90,6 +102,19 @@ void BM_MoonSearchSkyline(benchmark::State& state) {
     }
 }
 
+// Two years of the moon aimed at the middle of the summit's top, the skyline and the top included.
+void BM_MoonSearchSummit(benchmark::State& state) {
+    const PreciseViewpoint& v = preciseViewpoints[state.range(0)];
+    const HeightGrid grid = LoadEmbeddedHeightGrid();
+    state.SetLabel(v.label);
+    for (auto _ : state) {
+        const SkylineTop seen = ComputeSkylineTop(grid, v.point);
+        PreciseSearchInput input = YearFrom2027(v.point, SummitTarget(seen.skyline, seen.top));
+        input.days = moonSearchDays;
+        benchmark::DoNotOptimize(SearchMoonAlignments(input));
+    }
+}
+
 // The moon every two minutes through a day (721 places and phases).
 void BM_MoonTrack(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(ComputeMoonTrack(preciseViewpoints[0].point, {2027, 5, 20}));
@@ -103,10 +128,12 @@ void BM_PreciseMoonFullChain(benchmark::State& state) {
 
 BENCHMARK(BM_PreciseSearch)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreciseSearchSkyline)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreciseSearchSummit)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreciseSkyline)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreciseSunFullChain)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoonSearch)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoonSearchSkyline)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoonSearchSummit)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoonTrack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreciseMoonFullChain)->Unit(benchmark::kMicrosecond);
 

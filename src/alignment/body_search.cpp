@@ -15,4 +15,8 @@ BodyEvents SearchBodyAlignments(Body body, const PreciseSearchInput& input) {
     return {found.status, std::move(found.events)};
 }
 
+std::optional<PreciseEvent> SolveBodyDay(Body body, const PreciseSearchInput& input, const CivilDate& date) {
+    return body == Body::moon ? SolveMoonDay(input, date) : SolvePreciseDay(input, date);
+}
+
 }  // namespace tovenka

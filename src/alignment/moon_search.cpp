@@ -99,7 +99,7 @@ MoonSearchResult SearchMoonAlignments(const PreciseSearchInput& input, DaySelect
     MoonSearchResult result;
     if (!StartSearch(input, result)) return result;
     const double end = input.days * secondsPerDay;
-    const double window = (preciseOffsetLimit + rejectionMargin) / 60.0;  // degrees
+    const double window = (ListingReach(input.target) + rejectionMargin) / 60.0;  // degrees
     const double lowElevation = LowestElevationNearTop(input.target, window);
     MoonSky sky = MoonSky::ForSearch();
     const MoonPath path(sky, input.viewpoint, input.temperature, input.firstDay);
@@ -124,7 +124,7 @@ MoonSearchResult SearchMoonAlignments(const PreciseSearchInput& input, DaySelect
         from = earlier + leastCrossingInterval;
         ++result.crossingsSolved;
         const std::optional<PreciseEvent> e = SolveWithin(path, input.target, result.side, *span, end);
-        if (e && std::fabs(e->offset) <= preciseOffsetLimit) result.events.push_back(*e);
+        if (e && ListedEvent(*e)) result.events.push_back(*e);
     }
     result.stateComputations = sky.computedStates();
     MarkBestOfRuns(result.events);

@@ -23,7 +23,7 @@ inline constexpr int moonSearchDays = 730;
 struct MoonSearchResult {
     PreciseSearchStatus status = PreciseSearchStatus::ok;
     Side side = Side::setting;
-    std::vector<PreciseEvent> events;  // |offset| <= preciseOffsetLimit, in time order
+    std::vector<PreciseEvent> events;  // the listed ones (ListedEvent), in time order
     int crossingsLooked = 0;        // crossings found with the target's elevation
     int crossingsSolved = 0;        // of these, solved in full
     int stateComputations = 0;      // full computations of the moon's or the sun's state

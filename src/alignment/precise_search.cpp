@@ -7,6 +7,7 @@
 #include "astro/body_path.h"
 #include "astro/precise_sun.h"
 #include "astro/time_scales.h"
+#include "base/constants.h"
 #include "base/vector_state.h"
 
 namespace tovenka {
@@ -78,6 +79,15 @@ PreciseTarget SkylineTarget(const Skyline& skyline) {
     return {skyline.highest.azimuth, skyline.highest.apparentElevation, skyline.highestPoint.longitude, &skyline};
 }
 
+PreciseTarget SummitTarget(const Skyline& skyline, const SummitTop& top) {
+    PreciseTarget target = SkylineTarget(skyline);
+    target.azimuth = top.middle;
+    target.top = &top;
+    return target;
+}
+
+double MetresPerDay(double distance, double change) { return distance * std::fabs(change) / 60.0 * degToRad; }
+
 Side SideOf(const GeodeticPoint& viewpoint, const PreciseTarget& target) {
     return viewpoint.longitude > target.longitude ? Side::setting : Side::rising;
 }
@@ -104,7 +114,7 @@ PreciseSearchResult SearchPreciseAlignments(const PreciseSearchInput& input, Day
     PreciseSearchResult result;
     if (!StartSearch(input, result)) return result;
     const double noon = MeanNoon(input.viewpoint);
-    const double window = (preciseOffsetLimit + rejectionMargin) / 60.0;  // degrees
+    const double window = (ListingReach(input.target) + rejectionMargin) / 60.0;  // degrees
     const double lowElevation = LowestElevationNearTop(input.target, window);
     SunSamples daily(dailySampleStep), rough(rejectionSampleStep, NutationSeries::short2000B);
     if (input.sharedSun != nullptr) {
@@ -129,7 +139,7 @@ PreciseSearchResult SearchPreciseAlignments(const PreciseSearchInput& input, Day
         d = next;
         ++result.daysSolved;
         std::optional<PreciseEvent> e = SolveDay(DaySun(daily, input, date), input.target, result.side, noon, date);
-        if (e && std::fabs(e->offset) <= preciseOffsetLimit) result.events.push_back(*e);
+        if (e && ListedEvent(*e)) result.events.push_back(*e);
     }
     result.sunComputations = daily.computedSamples() + rough.computedSamples();
     MarkBestOfRuns(result.events);

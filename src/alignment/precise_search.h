@@ -11,22 +11,28 @@
 #include <vector>
 
 #include "astro/atmospheric_refraction.h"
+#include "astro/time_scales.h"
 #include "base/date_value.h"
 #include "base/geodetic_point.h"
 #include "terrain/precise_geometry.h"
 #include "terrain/skyline.h"
+#include "terrain/summit_top.h"
 
 namespace tovenka {
 
-// Events are listed when the sun's azimuth misses the target's by at most this, arc-minutes.
+// Events are listed when the sun's azimuth misses the target's by at most this, arc-minutes (the
+// summit's top lists every touch of it instead).
 inline constexpr double preciseOffsetLimit = 30.0;
 
 // What the sun has to meet.
 struct PreciseTarget {
-    double azimuth = 0.0;            // offsets are measured from here (the point, the skyline's top), degrees
-    double apparentElevation = 0.0;  // there, with terrestrial refraction, degrees
+    double azimuth = 0.0;            // offsets are measured from here (the point, the skyline's top, the top's middle), degrees
+    // The point's, or the skyline's highest, with terrestrial refraction, degrees: crossings are
+    // looked for from this level on.
+    double apparentElevation = 0.0;
     double longitude = 0.0;          // of the point or the skyline's top: east of the viewpoint means sunrise
     const Skyline* skyline = nullptr;  // the skyline to meet at the sun's azimuth; nullptr: the point
+    const SummitTop* top = nullptr;    // the summit's top on that skyline: every touch of it is listed
 };
 
 // A point: the sun meets its apparent elevation angle, at whatever azimuth.
@@ -34,6 +40,8 @@ PreciseTarget PointTarget(const GeodeticPoint& viewpoint, const GeodeticPoint& p
                           double k = defaultRefractionCoefficient);
 // The skyline (it must stay alive while the target is used).
 PreciseTarget SkylineTarget(const Skyline& skyline);
+// The middle of the summit's top on the skyline (both must stay alive while the target is used).
+PreciseTarget SummitTarget(const Skyline& skyline, const SummitTop& top);
 
 enum class Side { rising, setting };
 
@@ -71,6 +79,11 @@ struct EventPhase {
     double sunAltitude = 0.0;      // the sun's centre then, before refraction, degrees
 };
 
+// The sun's altitude (before refraction, degrees) above which a day of a body with phases counts
+// as in daylight: the end of civil twilight.
+inline constexpr double daylightSunAltitude = -6.0;
+inline bool InDaylight(const EventPhase& phase) { return phase.sunAltitude > daylightSunAltitude; }
+
 // A body's crossing with the target. The moon's `date` is the crossing's JST date and every time
 // counts from that date's 0:00, so a contact on the day before or after (the moon near midnight)
 // lies below 0 or from 86400 on.
@@ -84,8 +97,16 @@ struct PreciseEvent {
     // The disc's first and last contact with the target (seconds after 0:00 JST): the leading
     // and the trailing limb on the vertical through the sun's centre. None where that limb does
     // not meet the target.
+    // For the summit's top, the first and last moment the disc meets the top between its
+    // shoulders (the limb touches it; the last glint).
     std::optional<double> firstContact, lastContact;
     bool best = false;       // the smallest |offset| of its run of consecutive days
+    struct TopHit {
+        bool touches = false;       // the disc meets the top between its shoulders
+        bool centreWithin = false;  // its centre crosses the skyline between them: a day of a run
+        TopPart part = TopPart::middle;
+    };
+    std::optional<TopHit> top;  // the summit's top only
     std::optional<EventPhase> phase;  // a body with phases
 };
 
@@ -97,7 +118,7 @@ enum class PreciseSearchStatus {
 struct PreciseSearchResult {
     PreciseSearchStatus status = PreciseSearchStatus::ok;
     Side side = Side::setting;
-    std::vector<PreciseEvent> events;  // |offset| <= preciseOffsetLimit, in date order
+    std::vector<PreciseEvent> events;  // the listed ones (ListedEvent), in date order
     int daysSolved = 0;                // days whose crossing was solved with the daily samples
     int sunComputations = 0;           // full computations of the sun's state (ComputeSunState)
 };
@@ -113,6 +134,24 @@ std::optional<PreciseEvent> SolvePreciseDay(const PreciseSearchInput& input, con
 
 PreciseSearchResult SearchPreciseAlignments(const PreciseSearchInput& input,
                                             DaySelection selection = DaySelection::skipFarDays);
+
+// How far sideways (metres) a viewpoint `distance` metres from the target has to move for its
+// best day to move by one day, when the offset changes by `change` arc-minutes from one day to
+// the next: the target's azimuth then turns by that much.
+double MetresPerDay(double distance, double change);
+
+// The change of `e`'s offset to the next day's, arc-minutes a day: from the crossings `solve`
+// gives on the days before and after it (either one where the other has none); none when
+// neither has one.
+template <class Solve>
+std::optional<double> OffsetChangePerDay(const PreciseEvent& e, Solve solve) {
+    const auto before = solve(AddDays(e.date, -1));
+    const auto after = solve(AddDays(e.date, 1));
+    if (before && after) return (after->offset - before->offset) / 2;
+    if (after) return after->offset - e.offset;
+    if (before) return e.offset - before->offset;
+    return std::nullopt;
+}
 
 // The sun samples SolvePreciseDay follows a day's sun with (a SunPath), for callers that follow
 // one date's sun from many viewpoints and share them.

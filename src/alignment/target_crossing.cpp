@@ -1,6 +1,7 @@
 #include "alignment/target_crossing.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tovenka {
 namespace {
@@ -16,6 +17,95 @@ constexpr int skylineSteps = 90;
 constexpr double topTouch = 1.0 / 3600.0;
 
 constexpr double degrees = 3.14159265358979323846 / 180.0;  // radians per degree
+
+// The disc's contacts with the summit's top are looked for this long before and after its
+// centre crosses the skyline, seconds: the disc takes under 4 minutes to pass a level, and the
+// top's shoulders lie under 1.5 degrees below its highest point off the grid.
+constexpr double topContactReach = 1800.0;
+// The gap between the disc and the top (TopGap) shrinks by at most this, degrees a second: the
+// sky turns 0.0042 degrees a second, and the refracted disc's lower half is flattened by at most
+// a third near the horizon.
+constexpr double topGapRate = 0.0042 * 1.5;
+// The shortest step of the scan for a contact, seconds: a graze shorter than this may be missed.
+constexpr double topShortestStep = 0.5;
+
+// How far the disc stays from the summit's top at `t`, degrees: the distance of the top's
+// nearest point from the disc's centre, less the disc's radius toward it. The disc's upper and
+// lower halves are half-ellipses through its refracted limbs, as wide as its radius; the
+// vertical is scaled so that they become a circle. At most 0 while the disc meets the top.
+double TopGap(const BodyPath& path, const PreciseTarget& target, double t) {
+    const Skyline& sky = *target.skyline;
+    const SummitTop& top = *target.top;
+    const BodyNow b = path.At(t);
+    const double centre = path.ApparentAltitude(b, 0);
+    const double up = path.ApparentAltitude(b, 1) - centre, down = centre - path.ApparentAltitude(b, -1);
+    const double r = b.semidiameter, across = std::cos(centre * degrees);
+    // The top's samples, by index on the skyline.
+    const auto index = [&](double azimuth) {
+        return (WrappedDegrees(azimuth - sky.highest.azimuth) - sky.firstAzimuth) / skylineStep;
+    };
+    const long first = static_cast<long>(std::ceil(index(top.left)));
+    const long last = static_cast<long>(std::floor(index(top.right)));
+    if (last < first) return std::numeric_limits<double>::infinity();
+    const auto distanceTo = [&](double azimuth, double elevation) {
+        const double dx = WrappedDegrees(azimuth - b.azimuth) * across;
+        const double dy = elevation - centre;
+        return std::hypot(dx, dy * r / (dy >= 0 ? up : down));
+    };
+    const auto distance = [&](long n) {
+        return distanceTo(sky.firstAzimuth + static_cast<double>(n) * skylineStep + sky.highest.azimuth,
+                          sky.elevations[static_cast<std::size_t>(n)]);
+    };
+    // The shoulders themselves, then from the sample straight above or below the centre
+    // outward, as far as a sample can still lie nearer than the nearest so far.
+    double nearest = std::min(distanceTo(top.left, top.shoulderElevation), distanceTo(top.right, top.shoulderElevation));
+    const long middle = std::clamp(std::lround(index(b.azimuth)), first, last);
+    nearest = std::min(nearest, distance(middle));
+    const double reach = 1.0 / (skylineStep * across);  // samples per degree across
+    for (long n = middle - 1; n >= first && static_cast<double>(middle - n - 1) < nearest * reach; --n) {
+        nearest = std::min(nearest, distance(n));
+    }
+    for (long n = middle + 1; n <= last && static_cast<double>(n - middle - 1) < nearest * reach; ++n) {
+        nearest = std::min(nearest, distance(n));
+    }
+    return nearest - r;
+}
+
+// The first moment from `from` toward `to` at which the disc meets the top, to the crossing
+// tolerance; none when it does not within that time. Steps never pass over a meeting longer
+// than topShortestStep: the gap cannot close faster than topGapRate.
+std::optional<double> FirstTopMeeting(const BodyPath& path, const PreciseTarget& target, double from, double to) {
+    const double sign = to > from ? 1.0 : -1.0;
+    const auto gap = [&](double t) { return TopGap(path, target, t); };
+    double t = from, g = gap(t);
+    if (g <= 0) return t;
+    while (sign * (to - t) > 0) {
+        const double next = t + sign * std::min(std::max(g / topGapRate, topShortestStep), sign * (to - t));
+        const double h = gap(next);
+        if (h <= 0) return Root(gap, t, next, g, h, crossingTolerance);
+        t = next;
+        g = h;
+    }
+    return std::nullopt;
+}
+
+// Where the crossing of `e` meets the top, and the disc's first and last contact with it:
+// setting, the disc comes down onto the top, rising, up from behind it; either way the first
+// meeting in time is the first contact.
+void MeetTop(const BodyPath& path, const PreciseTarget& target, PreciseEvent& e) {
+    const SummitTop& top = *target.top;
+    PreciseEvent::TopHit hit;
+    const double x = WrappedDegrees(e.azimuth - top.middle);
+    hit.centreWithin = std::fabs(x) <= top.halfWidth;
+    hit.part = PartOfTop(top, e.azimuth);
+    const std::optional<double> early = FirstTopMeeting(path, target, e.time - topContactReach, e.time + topContactReach);
+    std::optional<double> late;
+    if (early) late = FirstTopMeeting(path, target, e.time + topContactReach, *early);
+    hit.touches = early.has_value();
+    e.firstContact = early;
+    e.lastContact = late;
+    e.top = hit;
+}
 
 }  // namespace
 
@@ -63,6 +153,10 @@ std::optional<PreciseEvent> SolveEvent(const BodyPath& path, const PreciseTarget
     e.offset = WrappedDegrees(body.azimuth - target.azimuth) * 60.0;
     e.azimuth = body.azimuth;
     e.altitude = path.ApparentAltitude(body, 0);
+    if (target.top != nullptr) {
+        MeetTop(path, target, e);
+        return e;
+    }
     // Setting, the lower limb touches first; rising, the upper limb shows first.
     const int leading = side == Side::setting ? -1 : 1;
     e.firstContact = SolveCrossing(path, target, leading, span, e.time, crossingTolerance);

@@ -10,6 +10,7 @@
 #include "alignment/precise_search.h"
 #include "astro/body_path.h"
 #include "astro/time_scales.h"
+#include "base/angles.h"
 
 namespace tovenka {
 
@@ -34,7 +35,7 @@ bool StartSearch(const PreciseSearchInput& input, Result& result) {
 }
 
 // An angle into [-180, 180), degrees.
-inline double WrappedDegrees(double angle) { return angle - 360.0 * std::floor((angle + 180.0) / 360.0); }
+inline double WrappedDegrees(double angle) { return WrapDegreesAnyTurns(angle); }
 
 // When `limb` meets the target within `span`: first at the target's (top) elevation, then, for a
 // skyline, stepping on until the limb passes below (setting) or above (rising) the skyline.
@@ -46,6 +47,22 @@ std::optional<double> SolveCrossing(const BodyPath& path, const PreciseTarget& t
 // path's origin; the date is left for the caller.
 std::optional<PreciseEvent> SolveEvent(const BodyPath& path, const PreciseTarget& target, Side side,
                                        const CrossingSpan& span);
+
+// A body's disc meets the summit's top, or misses it, at most this far beside a shoulder,
+// arc-minutes: its radius (under 17.7') across, and the slant of its path down the flank.
+inline constexpr double topDiscReach = 60.0;
+
+// How far from the target's azimuth a crossing can be listed, arc-minutes: preciseOffsetLimit,
+// or for the summit's top its half-width and topDiscReach.
+inline double ListingReach(const PreciseTarget& target) {
+    return target.top != nullptr ? target.top->halfWidth * 60.0 + topDiscReach : preciseOffsetLimit;
+}
+
+// An event is listed when the disc meets the summit's top, or, for the other targets, the
+// body's azimuth misses the target's by at most preciseOffsetLimit.
+inline bool ListedEvent(const PreciseEvent& e) {
+    return e.top ? e.top->touches : std::fabs(e.offset) <= preciseOffsetLimit;
+}
 
 // A rejection pass's look at one crossing: how near (degrees) the body's azimuth can come to the
 // target's when it meets the target, and how fast (degrees per unit of `declinationChange`)
@@ -69,11 +86,17 @@ std::optional<RoughLook> LookAtCrossing(const BodyPath& path, const PreciseTarge
 double LowestElevationNearTop(const PreciseTarget& target, double halfWidth);
 
 // Marks the smallest |offset| of each run of events on consecutive days (events in date order).
+// On the summit's top only the days whose centre crosses between the shoulders make runs.
 template <class Event>
 void MarkBestOfRuns(std::vector<Event>& events) {
+    const auto member = [&](std::size_t n) { return !events[n].top || events[n].top->centreWithin; };
     for (std::size_t i = 0; i < events.size();) {
+        if (!member(i)) {
+            ++i;
+            continue;
+        }
         std::size_t end = i + 1, best = i;
-        while (end < events.size() && DaysBetween(events[end - 1].date, events[end].date) == 1) {
+        while (end < events.size() && member(end) && DaysBetween(events[end - 1].date, events[end].date) == 1) {
             if (std::fabs(events[end].offset) < std::fabs(events[best].offset)) best = end;
             ++end;
         }

@@ -15,8 +15,9 @@ enum class Body { sun, moon };
 // The sky's model: the program's own (標準, bit-faithful minutes) or the precise one (精密).
 enum class Model { spec, precise };
 
-// Where the precise search aims: a fixed summit point or the skyline's highest point.
-enum class Target { point, skyline };
+// Where the precise search aims: the middle of the summit's top as seen from the viewpoint, a
+// fixed summit point, or the skyline's highest point.
+enum class Target { summit, point, skyline };
 
 template <class Choice>
 struct ChoiceName {
@@ -34,7 +35,8 @@ inline constexpr std::array<ChoiceName<Model>, 2> modelNames{{
     {Model::spec, "spec", "standard"},
     {Model::precise, "precise", "precise"},
 }};
-inline constexpr std::array<ChoiceName<Target>, 2> targetNames{{
+inline constexpr std::array<ChoiceName<Target>, 3> targetNames{{
+    {Target::summit, "summit", "summit"},
     {Target::point, "point", "point"},
     {Target::skyline, "skyline", "skyline"},
 }};

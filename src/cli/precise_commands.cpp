@@ -5,6 +5,7 @@
 
 #include "alignment/body_search.h"
 #include "alignment/moon_search.h"
+#include "alignment/target_crossing.h"
 #include "base/constants.h"
 #include "astro/atmospheric_refraction.h"
 #include "astro/precise_sun.h"
@@ -88,22 +89,68 @@ void PutSummitVisible(nlohmann::ordered_json& event, const std::optional<bool>& 
     if (summitVisible) event["summitVisible"] = *summitVisible;
 }
 
-// The body's events, each with its phase when it has one, then `best`.
-nlohmann::ordered_json Events(Body body, const PreciseSearchInput& input, const std::optional<bool>& summitVisible) {
+// The body's events, and with the summit's top the smallest metresPerDay of their best days.
+struct ListedEvents {
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
+    std::optional<double> metresPerDay;
+};
+
+// The body's events, each with the part of the summit's top it hits and its phase when it has
+// them, then `best`.
+ListedEvents Events(Body body, const PreciseSearchInput& input, const std::optional<bool>& summitVisible) {
+    ListedEvents out;
+    const SummitTop* top = input.target.top;
     for (const PreciseEvent& e : SearchBodyAlignments(body, input).events) {
         nlohmann::ordered_json event = EventFields(e);
+        if (e.top) {
+            event["halfWidthArcmin"] = Rounded(top->halfWidth * 60.0, 2);
+            event["part"] = std::string(TopPartWord(*top, e.top->part));
+        }
+        if (e.top && e.best) {
+            // How far sideways the best day moves by a day, from the days around it.
+            const std::optional<double> change =
+                OffsetChangePerDay(e, [&](const CivilDate& d) { return SolveBodyDay(body, input, d); });
+            std::optional<double> metres;
+            if (change) metres = MetresPerDay(top->distance, *change);
+            if (metres && (!out.metresPerDay || *metres < *out.metresPerDay)) out.metresPerDay = metres;
+            event["metresPerDay"] = metres ? nlohmann::ordered_json(Rounded(*metres, 1)) : nullptr;
+        }
         if (e.phase) {
             event["illuminated"] = Rounded(e.phase->illuminated, 4);
             event["age"] = Rounded(e.phase->age, 3);
             event["brightLimbAngle"] = Rounded(e.phase->brightLimbAngle, 2);
             event["sunAltitude"] = Rounded(e.phase->sunAltitude, 3);
+            if (e.top) event["daylight"] = InDaylight(*e.phase);
         }
         event["best"] = e.best;
         PutSummitVisible(event, summitVisible);
-        events.push_back(std::move(event));
+        out.events.push_back(std::move(event));
     }
-    return events;
+    return out;
+}
+
+// The point target's description.
+nlohmann::ordered_json PointFields(const PreciseDirection& d, const GeodeticPoint& point) {
+    return {{"kind", NameOf(Target::point)},
+            {"latitude", point.latitude},
+            {"longitude", point.longitude},
+            {"height", point.height},
+            {"azimuth", Rounded(d.azimuth, 6)},
+            {"elevation", Rounded(d.elevation, 6)},
+            {"apparentElevation", Rounded(d.apparentElevation, 6)},
+            {"distance", Rounded(d.groundDistance / 1000.0, 4)}};
+}
+
+// Why the summit point stands in for the summit's top.
+std::string TopFallbackNote(const Skyline& skyline, const SummitTop& top) {
+    if (skyline.status == SkylineStatus::viewpointOnGrid) {
+        return "the viewpoint lies on the terrain grid, which shows no top from there: the summit point stands in";
+    }
+    if (top.status == SummitTopStatus::tooWide) {
+        return "the summit's top spans more than " + std::to_string(static_cast<int>(widestTop)) +
+               " degrees from here: the summit point stands in";
+    }
+    return "the terrain grid shows no top from here: the summit point stands in";
 }
 
 }  // namespace
@@ -149,7 +196,8 @@ void AddPreciseAlignmentOptions(CLI::App& cmd, ModelOptions& model, PreciseAlign
     AddModelOption(cmd, model);
     model.precise = {
         AddChoiceOption(cmd, "--body", options.body, "precise: the body to align, sun (the default) or moon"),
-        AddChoiceOption(cmd, "--target", options.target, "precise: skyline (the default) or point"),
+        AddChoiceOption(cmd, "--target", options.target,
+                        "precise: summit (the middle of the summit's top, the default), point or skyline"),
         cmd.add_option("--target-point", options.targetPoint,
                        "precise: LAT,LON,HEIGHT of the point target (default: the summit at 3750 m)"),
         cmd.add_option("--k", options.k, "precise: terrestrial refraction coefficient (default 0.13)")
@@ -186,18 +234,30 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
         input.firstDay = today;
         input.days = days;
         Skyline skyline;
-        if (point) {
+        SummitTop top;
+        const bool summit = options.target == Target::summit;
+        if (summit) {
+            SkylineTop seen = ComputeSkylineTop(LoadEmbeddedHeightGrid(), viewpoint, k);
+            skyline = std::move(seen.skyline);
+            top = seen.top;
+        }
+        if (summit && top.ok()) {
+            CheckTargetDistance(top.distance);
+            input.target = SummitTarget(skyline, top);
+            target = {{"kind", NameOf(Target::summit)},
+                      {"azimuth", Rounded(top.middle, 6)},
+                      {"apparentElevation", Rounded(top.middleElevation, 6)},
+                      {"leftShoulder", Rounded(top.left, 6)},
+                      {"rightShoulder", Rounded(top.right, 6)},
+                      {"halfWidthArcmin", Rounded(top.halfWidth * 60.0, 2)},
+                      {"distance", Rounded(top.distance / 1000.0, 4)}};
+        } else if (point || summit) {
+            // The summit point, asked for or standing in for a top the grid does not show.
             const PreciseDirection d = ComputePreciseDirection(viewpoint, targetPoint, k);
             CheckTargetDistance(d.groundDistance);
             input.target = PointTarget(viewpoint, targetPoint, k);
-            target = {{"kind", NameOf(Target::point)},
-                      {"latitude", targetPoint.latitude},
-                      {"longitude", targetPoint.longitude},
-                      {"height", targetPoint.height},
-                      {"azimuth", Rounded(d.azimuth, 6)},
-                      {"elevation", Rounded(d.elevation, 6)},
-                      {"apparentElevation", Rounded(d.apparentElevation, 6)},
-                      {"distance", Rounded(d.groundDistance / 1000.0, 4)}};
+            target = PointFields(d, targetPoint);
+            if (summit) target["note"] = TopFallbackNote(skyline, top);
         } else {
             skyline = ComputeSkyline(LoadEmbeddedHeightGrid(), viewpoint, k);
             if (skyline.status == SkylineStatus::viewpointOnGrid) {
@@ -217,10 +277,14 @@ Action PreciseAlignmentAction(double latitude, double longitude, double elevatio
         target["k"] = k;
         target["temperature"] = temperature;
         const std::optional<bool> summitVisible = SummitVisibleOnTerrain(viewpoint, k);
-        return nlohmann::ordered_json{{"model", NameOf(Model::precise)},
-                                      {"body", NameOf(options.body)},
-                                      {"target", target},
-                                      {"events", Events(options.body, input, summitVisible)}};
+        const ListedEvents listed = Events(options.body, input, summitVisible);
+        nlohmann::ordered_json out{
+            {"model", NameOf(Model::precise)}, {"body", NameOf(options.body)}, {"target", target}};
+        if (input.target.top != nullptr) {
+            out["metresPerDay"] = listed.metresPerDay ? nlohmann::ordered_json(Rounded(*listed.metresPerDay, 1)) : nullptr;
+        }
+        out["events"] = listed.events;
+        return out;
     };
 }
 

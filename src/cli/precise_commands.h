@@ -27,7 +27,7 @@ void AddModelOption(CLI::App& cmd, ModelOptions& options);
 
 struct PreciseAlignmentOptions {
     Body body = Body::sun;
-    Target target = Target::skyline;
+    Target target = Target::summit;
     std::string targetPoint;         // LAT,LON,HEIGHT
     double k = defaultRefractionCoefficient;
     double temperature = defaultAirTemperature;

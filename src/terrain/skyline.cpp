@@ -192,7 +192,8 @@ std::optional<double> Skyline::ElevationAt(double azimuth) const {
     return a + (x - base) * (b - a);
 }
 
-Skyline ComputeSkyline(const HeightGrid& grid, const GeodeticPoint& viewpoint, double k, SkylineEdges edges) {
+Skyline ComputeSkyline(const HeightGrid& grid, const GeodeticPoint& viewpoint, double k, SkylineEdges edges,
+                       double halfWidth) {
     ClearUpperVectorState();  // see vector_state.h
     Skyline sky;
     if (grid.rows < 2 || grid.columns < 2 || grid.storedHeights < grid.columns + 2) return sky;
@@ -295,9 +296,9 @@ Skyline ComputeSkyline(const HeightGrid& grid, const GeodeticPoint& viewpoint, d
     // The top's direction with its distance on the geodesic, as ComputePreciseDirection gives it.
     sky.highest = ViewFrame(viewpoint, k).Toward(sky.highestPoint);
 
-    // Samples from -skylineHalfWidth to +skylineHalfWidth around the top.
-    const auto count = static_cast<long>(std::lround(2 * skylineHalfWidth / skylineStep)) + 1;
-    sky.firstAzimuth = -skylineHalfWidth;
+    // Samples from -halfWidth to +halfWidth around the top.
+    const auto count = static_cast<long>(std::lround(2 * halfWidth / skylineStep)) + 1;
+    sky.firstAzimuth = -halfWidth;
     constexpr double none = -std::numeric_limits<double>::infinity();
     sky.elevations.assign(static_cast<std::size_t>(count), none);
 
@@ -379,7 +380,7 @@ Skyline ComputeSkyline(const HeightGrid& grid, const GeodeticPoint& viewpoint, d
     const auto edge = [&](const OutlineNode& p, const OutlineNode& q) {
         const OutlineNode& a = p.azimuth <= q.azimuth ? p : q;
         const OutlineNode& b = p.azimuth <= q.azimuth ? q : p;
-        if (b.azimuth < -skylineHalfWidth || a.azimuth > skylineHalfWidth) return;
+        if (b.azimuth < -halfWidth || a.azimuth > halfWidth) return;
         const long from = std::max(0L, Ceiling(a.position));
         const long to = std::min(count - 1, Floor(b.position));
         if (from > to) return;

@@ -71,8 +71,9 @@ enum class SkylineEdges { skipHidden, everyEdge };
 
 // The upper envelope of the grid's triangle edges (each cell split by its diagonal from the
 // north-west to the south-east node) seen from `viewpoint`, every node's elevation angle
-// raised by terrestrial refraction with coefficient `k`, within skylineHalfWidth of the top.
+// raised by terrestrial refraction with coefficient `k`, within `halfWidth` degrees of the top
+// (at most 60).
 Skyline ComputeSkyline(const HeightGrid& grid, const GeodeticPoint& viewpoint, double k = defaultRefractionCoefficient,
-                       SkylineEdges edges = SkylineEdges::skipHidden);
+                       SkylineEdges edges = SkylineEdges::skipHidden, double halfWidth = skylineHalfWidth);
 
 }  // namespace tovenka

@@ -26,7 +26,7 @@ std::string EmptyLibrary() {
 
 // Lake Tanuki, the summit 15 km to the east: the moon rises behind it.
 const std::vector<std::string> tanuki = {"alignment", "35.345873", "138.558366", "669", "--today", "2026/01/01",
-                                         "--model", "precise", "--body", "moon"};
+                                         "--model", "precise", "--body", "moon", "--target", "skyline"};
 
 TEST(MoonCli, AlignmentListsTwoYearsOfMoonDays) {
     const auto j = Json(tanuki);

@@ -75,9 +75,9 @@ TEST(PreciseCli, AlignmentWithThePointAndTheSkyline) {
     }
     EXPECT_EQ(best, (std::vector<std::string>{"2013/04/21 6:04:56", "2013/08/22 6:09:02"}));
 
-    // The skyline (the default target) has its top on the grid's highest node, 3752 m.
+    // The skyline has its top on the grid's highest node, 3752 m.
     const auto skyline = Json({"alignment", "35.345873", "138.558366", "669", "--today", "2013/01/01", "--model",
-                               "precise", "--temperature", "0", "--days", "200"});
+                               "precise", "--target", "skyline", "--temperature", "0", "--days", "200"});
     EXPECT_EQ(skyline["target"]["kind"], "skyline");
     EXPECT_EQ(skyline["target"]["height"], 3752.0);
     EXPECT_EQ(skyline["target"]["temperature"], 0.0);
@@ -89,6 +89,72 @@ TEST(PreciseCli, AlignmentWithThePointAndTheSkyline) {
                              "precise", "--target", "point", "--target-point", "35.3606,138.7274,3776", "--k", "0"});
     EXPECT_EQ(other["target"]["height"], 3776.0);
     EXPECT_EQ(other["target"]["elevation"], other["target"]["apparentElevation"]);  // k = 0
+}
+
+// The summit's top, the default: its middle and shoulders, every touch with the part hit, the
+// best days' metres per day; a viewpoint on the grid falls back to the summit point and says so.
+TEST(PreciseCli, SummitTopIsTheDefault) {
+    const std::vector<std::string> tanuki = {"alignment", "35.345873", "138.558366", "669", "--today", "2027/01/01",
+                                             "--model", "precise"};
+    const auto j = Json(tanuki);
+    std::vector<std::string> named = tanuki;
+    named.insert(named.end(), {"--target", "summit"});
+    EXPECT_EQ(RunTool(named).out, RunTool(tanuki).out);
+    const auto& target = j["target"];
+    EXPECT_EQ(target["kind"], "summit");
+    EXPECT_NEAR(target["halfWidthArcmin"].get<double>(), 102.2, 0.1);
+    EXPECT_NEAR((target["leftShoulder"].get<double>() + target["rightShoulder"].get<double>()) / 2,
+                target["azimuth"].get<double>(), 1e-5);
+    std::vector<std::string> best;
+    double smallest = 1e9;
+    for (const auto& e : j["events"]) {
+        EXPECT_EQ(e["halfWidthArcmin"], target["halfWidthArcmin"]);
+        const std::string part = e["part"];
+        EXPECT_TRUE(part == "左肩" || part == "中央" || part == "剣ヶ峰") << part;
+        EXPECT_EQ(e.contains("metresPerDay"), e["best"].get<bool>());
+        if (e["best"] == true) {
+            best.push_back(e["date"].get<std::string>() + " " + e["time"].get<std::string>());
+            smallest = std::min(smallest, e["metresPerDay"].get<double>());
+        }
+    }
+    EXPECT_EQ(best, (std::vector<std::string>{"2027/04/22 6:05:00", "2027/08/22 6:09:33"}));
+    EXPECT_EQ(j["metresPerDay"], smallest);
+
+    // The moon's days say whether the sky is still light.
+    std::vector<std::string> moon = tanuki;
+    moon.insert(moon.end(), {"--body", "moon", "--days", "200"});
+    const auto m = Json(moon);
+    ASSERT_FALSE(m["events"].empty());
+    for (const auto& e : m["events"]) EXPECT_EQ(e["daylight"], e["sunAltitude"].get<double>() > -6.0);
+
+    const auto onGrid = Json({"alignment", "35.36", "138.74", "2500", "--today", "2027/01/01", "--model", "precise"});
+    EXPECT_EQ(onGrid["target"]["kind"], "point");
+    EXPECT_EQ(onGrid["target"]["height"], 3750.0);
+    EXPECT_NE(onGrid["target"]["note"].get<std::string>().find("the summit point stands in"), std::string::npos);
+    EXPECT_FALSE(onGrid.contains("metresPerDay"));
+}
+
+// The precise model's point and skyline targets print what they printed before the summit's top
+// became the default.
+TEST(PreciseCli, PointAndSkylinePrintAsRecorded) {
+    const std::vector<std::string> tanuki = {"alignment", "35.345873", "138.558366", "669", "--today", "2027/01/01",
+                                             "--model", "precise", "--target", "skyline"};
+    const struct {
+        std::vector<std::string> args;
+        const char* recorded;
+    } cases[] = {
+        {tanuki, "precise_tanuki_skyline_2027.json"},
+        {{"alignment", "35.315790", "139.465682", "4", "--today", "2027/01/01", "--model", "precise", "--target", "point"},
+         "precise_kugenuma_point_2027.json"},
+    };
+    for (const auto& c : cases) {
+        const std::string expected = Recorded(c.recorded);
+        ASSERT_FALSE(expected.empty()) << c.recorded;
+        EXPECT_EQ(RunTool(c.args).out, expected) << c.recorded;
+    }
+    std::vector<std::string> moon = tanuki;
+    moon.insert(moon.end(), {"--body", "moon"});
+    EXPECT_EQ(RunTool(moon).out, Recorded("precise_tanuki_moon_skyline_2027.json"));
 }
 
 // The sun and the geometry against the first rows of the astropy tables.
@@ -146,10 +212,11 @@ TEST(PreciseCli, BadInputIsOneLineAndStatus2) {
         with({"--model", "precise", "--k", "nan"}),
         with({"--model", "precise", "--days", "0"}),
         with({"--model", "precise", "--body", "mars"}),
+        with({"--model", "precise", "--target", "middle"}),
         with({"--body", "moon"}),  // the moon needs the precise model
         with({"--model", "precise", "--refresh"}),
         with({"--model", "precise", "--today", "1959/12/31"}),
-        {"alignment", "35.36", "138.74", "2500", "--model", "precise"},  // on the grid: no skyline
+        {"alignment", "35.36", "138.74", "2500", "--model", "precise", "--target", "skyline"},  // on the grid: no skyline
         {"sun", "2016/03/23", "12:00:00", "35", "139", "--elevation", "100"},
         {"sun", "2016/03/23", "12:00:00", "35", "139", "--model", "precise", "--temperature", "100"},
         {"geometry", "35", "138.5", "50", "35.36", "138.73", "3776", "--k", "0.1"},
