@@ -91,8 +91,10 @@ TEST_F(LibraryCli, CalendarAndBadInput) {
 // escaped, the iCalendar text drops them.
 TEST_F(LibraryCli, ControlCharactersAreShownEscapedAndLeftOutOfTheCalendar) {
     const std::string path = PathOf("location.csv");
+    // The second line holds a NUL byte: its length comes from the array, not from a count.
+    static constexpr char nulLine[] = "Nul\0name,n,x,35.3,138.5,669,2030/01/02\r\n";
     testing::WriteBytes(path, std::string("Title\x1b]0;owned\x07,r,Red\x1b[31m,35.3,138.5,669,2030/01/01\r\n") +
-                                  std::string("Nul\0name,n,x,35.3,138.5,669,2030/01/02\r\n", 42));
+                                  std::string(nulLine, sizeof nulLine - 1));
     const ToolRun list = RunTool({"library", "list", path});
     ASSERT_EQ(list.status, 0) << list.err;
     // The name's trailing BEL goes with the blanks the field splitter trims.
